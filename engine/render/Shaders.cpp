@@ -1,0 +1,154 @@
+#include "engine/render/Shaders.h"
+
+namespace engine::shaders {
+
+const std::string_view MeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUV;
+layout(location = 4) in vec4 iModel0;
+layout(location = 5) in vec4 iModel1;
+layout(location = 6) in vec4 iModel2;
+layout(location = 7) in vec4 iModel3;
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+out vec3 vNormal;
+out vec3 vWorld;
+out vec2 vUV;
+out vec4 vShadowPos;
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    // The cofactor matrix is the inverse transpose up to a positive scale, which the
+    // normalisation removes; it keeps normals right under non-uniform scale without inverse().
+    mat3 m = mat3(model);
+    mat3 cof = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
+    vNormal = cof * aNormal;
+    vWorld = world.xyz;
+    vUV = aUV;
+    vShadowPos = uLightViewProj * world;
+    gl_Position = uViewProj * world;
+}
+)";
+
+const std::string_view LitFragment = R"(
+precision highp sampler2DShadow;
+in vec3 vNormal;
+in vec3 vWorld;
+in vec2 vUV;
+in vec4 vShadowPos;
+uniform vec4 _Color;
+uniform sampler2D _MainTex;
+uniform sampler2DShadow uShadowMap;
+uniform float _Glossiness;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPos;
+uniform float uShadowStrength;
+uniform float uShadowTexel;
+layout(location = 0) out vec4 fragColor;
+
+float ShadowFactor(vec3 n) {
+    if (uShadowStrength <= 0.0) return 1.0;
+    vec3 p = vShadowPos.xyz / vShadowPos.w * 0.5 + 0.5;
+    if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
+    float bias = max(0.0025 * (1.0 - dot(n, -uLightDir)), 0.0008);
+    float ref = p.z - bias;
+    float lit = 0.0;
+    for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy)
+            lit += texture(uShadowMap, vec3(p.xy + vec2(float(dx), float(dy)) * uShadowTexel, ref));
+    lit /= 9.0;
+    return mix(1.0, lit, uShadowStrength);
+}
+
+void main() {
+    vec4 albedo = _Color * texture(_MainTex, vUV);
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 l = -uLightDir;
+    vec3 v = normalize(uCameraPos - vWorld);
+    // Wrapped, smoothed diffuse: the dark side of a small ball stays readable instead of black.
+    float ndl = dot(n, l);
+    float diffuse = smoothstep(-0.35, 1.0, ndl);
+    vec3 h = normalize(l + v);
+    float gloss = clamp(_Glossiness, 0.0, 1.0);
+    float spec = pow(max(dot(n, h), 0.0), mix(8.0, 96.0, gloss)) * (0.1 + 0.5 * gloss) * step(0.0, ndl);
+    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.15;
+    float shadow = ShadowFactor(n);
+    vec3 rgb = albedo.rgb * (uAmbient + uLightColor * diffuse * shadow) + uLightColor * spec * shadow + rim * albedo.rgb;
+    fragColor = vec4(rgb, albedo.a);
+}
+)";
+
+const std::string_view UnlitFragment = R"(
+in vec3 vNormal;
+in vec3 vWorld;
+in vec2 vUV;
+in vec4 vShadowPos;
+uniform vec4 _Color;
+uniform sampler2D _MainTex;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    fragColor = _Color * texture(_MainTex, vUV);
+}
+)";
+
+const std::string_view ShadowVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 4) in vec4 iModel0;
+layout(location = 5) in vec4 iModel1;
+layout(location = 6) in vec4 iModel2;
+layout(location = 7) in vec4 iModel3;
+uniform mat4 uLightViewProj;
+void main() {
+    gl_Position = uLightViewProj * (mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0));
+}
+)";
+
+const std::string_view ShadowFragment = R"(
+layout(location = 0) out vec4 fragColor;
+void main() {
+    fragColor = vec4(1.0);
+}
+)";
+
+const std::string_view QuadVertex = R"(
+layout(location = 0) in vec2 aCorner;
+layout(location = 4) in vec4 iModel0;
+layout(location = 5) in vec4 iModel1;
+layout(location = 6) in vec4 iModel2;
+layout(location = 7) in vec4 iModel3;
+layout(location = 8) in vec4 iColor;
+layout(location = 9) in vec4 iUVRect;
+uniform mat4 uViewProj;
+out vec2 vUV;
+out vec4 vColor;
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vUV = iUVRect.xy + (aCorner + 0.5) * iUVRect.zw;
+    vColor = iColor;
+    gl_Position = uViewProj * (model * vec4(aCorner, 0.0, 1.0));
+}
+)";
+
+const std::string_view QuadFragment = R"(
+in vec2 vUV;
+in vec4 vColor;
+uniform vec4 _Color;
+uniform sampler2D _MainTex;
+uniform float uSoftDisc;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec4 c = vColor * _Color * texture(_MainTex, vUV);
+    // Particles without a texture are drawn as soft round dots rather than hard squares.
+    if (uSoftDisc > 0.5) {
+        vec2 d = (vUV - 0.5) * 2.0;
+        c.a *= clamp(1.0 - dot(d, d), 0.0, 1.0);
+    }
+    fragColor = c;
+}
+)";
+
+}  // namespace engine::shaders
