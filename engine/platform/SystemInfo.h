@@ -1,0 +1,40 @@
+#pragma once
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+/// The kind of device the game runs on.
+enum class PlatformKind { Desktop, Android, IOS };
+
+/// Facts about the machine and the user that the game adapts to.
+namespace SystemInfo {
+
+/// Name of the game's folder inside the user's data directory.
+inline constexpr std::string_view AppFolderName = "gluesort";
+
+/// The platform of this build.
+PlatformKind Platform();
+/// True on phones (Android, iOS).
+bool IsPhone();
+
+/// The user's data folder: overrideDir when not empty (the --data-dir option), else
+/// $XDG_DATA_HOME/gluesort (when it is an absolute path), else ~/.local/share/gluesort.
+/// Empty when no home folder is known. The folder is not created here.
+std::filesystem::path DataFolder(const std::filesystem::path& overrideDir = {});
+
+/// The user's preferred language as a lower-case code ("zh", "ja", "fr"): SDL's preferred
+/// locales when SDL reports any, else the locale variables. Empty when unknown.
+std::string Language();
+/// The first language of SDL's preferred locales; empty when SDL reports none.
+std::string LanguageFromSdl();
+/// The language of the first of LC_ALL, LC_MESSAGES, LANG that is set and not empty (as the C
+/// library picks the message locale); empty when none is set or it names no language ("C").
+std::string LanguageFromEnvironment();
+/// The language part of a locale name: "zh_CN.UTF-8" gives "zh", "ja-JP" gives "ja", "fr" gives
+/// "fr"; "C", "POSIX" and names that do not start with letters give "".
+std::string LanguageOfLocale(std::string_view locale);
+
+}  // namespace SystemInfo
+}  // namespace engine

@@ -1,0 +1,409 @@
+#include "engine/platform/SettingsStore.h"
+
+#include "engine/core/Log.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using engine::LogCapture;
+using engine::LogLevel;
+using engine::SettingsStore;
+
+namespace {
+
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (fs::temp_directory_path() / "settings-test-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) std::abort();
+        _path = pattern;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(_path, ec);
+    }
+    const fs::path& Path() const { return _path; }
+
+private:
+    fs::path _path;
+};
+
+std::vector<char> ReadBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& file, const std::vector<char>& bytes) {
+    std::ofstream out(file, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<char> RandomBytes(size_t n, unsigned seed) {
+    std::mt19937 gen(seed);
+    std::vector<char> bytes(n);
+    for (char& b : bytes) b = static_cast<char>(gen() & 0xff);
+    return bytes;
+}
+
+class SettingsStoreTest : public ::testing::Test {
+protected:
+    TempDir _dir;
+};
+
+// ---- persistence ----------------------------------------------------------------------------
+
+class SettingsStoreLocationTest : public SettingsStoreTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(SettingsStoreLocationTest, ValuesSurviveReopening) {
+    const fs::path location = _dir.Path() / GetParam();
+    const std::string text("zwei W\xc3\xb6rter\0und mehr", 22);
+    {
+        SettingsStore store;
+        ASSERT_TRUE(store.Open(location));
+        EXPECT_TRUE(store.IsPersistent());
+        EXPECT_TRUE(store.SetInt("KeyLevel", 7));
+        EXPECT_TRUE(store.SetInt("min", std::numeric_limits<int32_t>::min()));
+        EXPECT_TRUE(store.SetInt("max", std::numeric_limits<int32_t>::max()));
+        EXPECT_TRUE(store.SetFloat("volume", 0.1f));
+        EXPECT_TRUE(store.SetFloat("nan", std::numeric_limits<float>::quiet_NaN()));
+        EXPECT_TRUE(store.SetString("name", text));
+        EXPECT_TRUE(store.SetInt("KeyLevel", 8));  // replaces
+    }
+    SettingsStore store;
+    LogCapture log;
+    ASSERT_TRUE(store.Open(location));
+    EXPECT_TRUE(fs::is_regular_file(store.FilePath()));
+    EXPECT_EQ(store.GetInt("KeyLevel", 1), 8);
+    EXPECT_EQ(store.GetInt("min"), std::numeric_limits<int32_t>::min());
+    EXPECT_EQ(store.GetInt("max"), std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(store.GetFloat("volume"), 0.1f);
+    EXPECT_TRUE(std::isnan(store.GetFloat("nan", 1.0f)));
+    EXPECT_EQ(store.GetString("name"), text);
+    EXPECT_TRUE(store.HasKey("name"));
+    EXPECT_FALSE(store.HasKey("absent"));
+    EXPECT_EQ(store.GetInt("absent", 1), 1);
+    EXPECT_EQ(store.GetFloat("absent", 2.5f), 2.5f);
+    EXPECT_EQ(store.GetString("absent", "none"), "none");
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0u);
+}
+
+// A folder (created, nested) or the database file itself.
+INSTANTIATE_TEST_SUITE_P(Locations, SettingsStoreLocationTest,
+                         ::testing::Values("data/gluesort", "elsewhere/prefs.db"));
+
+TEST_F(SettingsStoreTest, OpensSettingsDbInsideTheFolder) {
+    SettingsStore store;
+    ASSERT_TRUE(store.Open(_dir.Path()));
+    EXPECT_EQ(store.FilePath(), _dir.Path() / "settings.db");
+    ASSERT_TRUE(store.SetInt("a", 1));
+    // Commits go to the write-ahead log, which lives beside the file while the store is open.
+    EXPECT_TRUE(fs::exists(_dir.Path() / "settings.db-wal"));
+}
+
+// The child reports only after its calls returned, then dies without any chance to flush.
+TEST_F(SettingsStoreTest, ValueSetBeforeSigkillIsReadByTheNextProcess) {
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(ready[0]);
+        SettingsStore store;
+        bool ok = store.Open(_dir.Path()) && store.SetInt("KeyLevel", 42);
+        {
+            SettingsStore::Batch batch(store);
+            ok = store.SetString("grouped", "yes") && ok;
+            ok = store.SetFloat("volume", 0.75f) && ok;
+            ok = batch.Commit() && ok;
+        }
+        char byte = ok ? '1' : '0';
+        if (write(ready[1], &byte, 1) != 1) _exit(3);
+        for (;;) pause();
+    }
+    close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    close(ready[0]);
+    ASSERT_EQ(kill(child, SIGKILL), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    ASSERT_EQ(byte, '1') << "the child's sets failed";
+
+    SettingsStore store;
+    ASSERT_TRUE(store.Open(_dir.Path()));
+    EXPECT_EQ(store.GetInt("KeyLevel", 1), 42);
+    EXPECT_EQ(store.GetString("grouped"), "yes");
+    EXPECT_EQ(store.GetFloat("volume"), 0.75f);
+}
+
+TEST_F(SettingsStoreTest, BatchIsInvisibleToOthersUntilItCommits) {
+    SettingsStore writer;
+    SettingsStore reader;
+    ASSERT_TRUE(writer.Open(_dir.Path()));
+    ASSERT_TRUE(reader.Open(_dir.Path()));
+    {
+        SettingsStore::Batch outer(writer);
+        EXPECT_TRUE(writer.SetInt("a", 1));
+        {
+            SettingsStore::Batch inner(writer);
+            EXPECT_TRUE(writer.SetInt("b", 2));
+        }
+        EXPECT_EQ(writer.GetInt("b"), 2);  // the writer sees its own batch
+        EXPECT_FALSE(reader.HasKey("a"));
+        EXPECT_FALSE(reader.HasKey("b"));
+    }
+    EXPECT_EQ(reader.GetInt("a"), 1);
+    EXPECT_EQ(reader.GetInt("b"), 2);
+    // A set outside any batch is visible to another connection as soon as it returns.
+    EXPECT_TRUE(writer.SetInt("c", 3));
+    EXPECT_EQ(reader.GetInt("c"), 3);
+}
+
+TEST_F(SettingsStoreTest, DeleteKeyAndDeleteAllAreDurable) {
+    {
+        SettingsStore store;
+        ASSERT_TRUE(store.Open(_dir.Path()));
+        store.SetInt("a", 1);
+        store.SetFloat("b", 2.0f);
+        store.SetString("c", "3");
+        EXPECT_TRUE(store.DeleteKey("b"));
+        EXPECT_TRUE(store.DeleteKey("never-set"));
+        EXPECT_FALSE(store.HasKey("b"));
+        EXPECT_EQ(store.GetFloat("b", -1.0f), -1.0f);
+    }
+    {
+        SettingsStore store;
+        ASSERT_TRUE(store.Open(_dir.Path()));
+        EXPECT_TRUE(store.HasKey("a"));
+        EXPECT_FALSE(store.HasKey("b"));
+        EXPECT_TRUE(store.HasKey("c"));
+        EXPECT_TRUE(store.DeleteAll());
+        EXPECT_FALSE(store.HasKey("a"));
+    }
+    SettingsStore store;
+    ASSERT_TRUE(store.Open(_dir.Path()));
+    EXPECT_FALSE(store.HasKey("a"));
+    EXPECT_FALSE(store.HasKey("c"));
+    EXPECT_TRUE(store.SetInt("a", 5));  // still usable after clearing
+    EXPECT_EQ(store.GetInt("a"), 5);
+}
+
+TEST_F(SettingsStoreTest, KeysAndTextsAreStoredLiterally) {
+    const std::vector<std::string> keys = {
+        "it's",
+        "\"quoted\"",
+        "x'); DROP TABLE settings; --",
+        "' OR '1'='1",
+        "%s%n{}",
+        "",
+        "Key",
+        "key",
+        std::string("nul\0inside", 10),
+        "nul",
+        "\xe9\x8d\xb5",
+    };
+    {
+        SettingsStore store;
+        ASSERT_TRUE(store.Open(_dir.Path()));
+        for (size_t i = 0; i < keys.size(); ++i) {
+            ASSERT_TRUE(store.SetInt(keys[i], static_cast<int32_t>(i)));
+            ASSERT_TRUE(store.SetString("text" + std::to_string(i), keys[i]));
+        }
+    }
+    SettingsStore store;
+    ASSERT_TRUE(store.Open(_dir.Path()));
+    for (size_t i = 0; i < keys.size(); ++i) {
+        EXPECT_EQ(store.GetInt(keys[i], -1), static_cast<int32_t>(i)) << "key #" << i;
+        EXPECT_EQ(store.GetString("text" + std::to_string(i)), keys[i]) << "text #" << i;
+    }
+    EXPECT_FALSE(store.HasKey("x"));
+    EXPECT_TRUE(store.DeleteKey("' OR '1'='1"));
+    EXPECT_TRUE(store.HasKey("it's"));  // the delete matched its key only
+}
+
+// ---- type per value -------------------------------------------------------------------------
+
+enum class Kind { Int, Float, String };
+
+struct MismatchCase {
+    Kind stored;
+    Kind asked;
+    const char* warning;
+};
+
+void Store(SettingsStore& s, Kind kind) {
+    switch (kind) {
+        case Kind::Int: s.SetInt("v", 5); break;
+        case Kind::Float: s.SetFloat("v", 5.0f); break;
+        case Kind::String: s.SetString("v", "5"); break;
+    }
+}
+
+std::string MismatchName(const ::testing::TestParamInfo<MismatchCase>& info) {
+    static const char* const names[] = {"Int", "Float", "String"};
+    return std::string(names[static_cast<int>(info.param.stored)]) + "AskedAs" +
+           names[static_cast<int>(info.param.asked)];
+}
+
+class SettingsStoreMismatchTest : public SettingsStoreTest, public ::testing::WithParamInterface<MismatchCase> {};
+
+TEST_P(SettingsStoreMismatchTest, ReadsTheDefaultWithAWarning) {
+    const MismatchCase& c = GetParam();
+    SettingsStore store;
+    ASSERT_TRUE(store.Open(_dir.Path()));
+    Store(store, c.stored);
+    LogCapture log;
+    switch (c.asked) {
+        case Kind::Int: EXPECT_EQ(store.GetInt("v", -9), -9); break;
+        case Kind::Float: EXPECT_EQ(store.GetFloat("v", -9.0f), -9.0f); break;
+        case Kind::String: EXPECT_EQ(store.GetString("v", "dflt"), "dflt"); break;
+    }
+    ASSERT_EQ(log.Entries().size(), 1u);
+    EXPECT_EQ(log.Entries()[0].level, LogLevel::Warning);
+    EXPECT_EQ(log.Entries()[0].text, c.warning);
+    EXPECT_TRUE(store.HasKey("v"));  // the value itself is kept
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, SettingsStoreMismatchTest,
+    ::testing::Values(
+        MismatchCase{Kind::Int, Kind::Float, "settings: \"v\" holds an integer, not a float; the default is used"},
+        MismatchCase{Kind::Int, Kind::String, "settings: \"v\" holds an integer, not a text; the default is used"},
+        MismatchCase{Kind::Float, Kind::Int, "settings: \"v\" holds a float, not an integer; the default is used"},
+        MismatchCase{Kind::Float, Kind::String, "settings: \"v\" holds a float, not a text; the default is used"},
+        MismatchCase{Kind::String, Kind::Int, "settings: \"v\" holds a text, not an integer; the default is used"},
+        MismatchCase{Kind::String, Kind::Float, "settings: \"v\" holds a text, not a float; the default is used"}),
+    MismatchName);
+
+TEST_F(SettingsStoreTest, SettingAnotherKindReplacesTheValue) {
+    SettingsStore store;
+    ASSERT_TRUE(store.Open(_dir.Path()));
+    store.SetString("v", "text");
+    store.SetInt("v", 3);
+    LogCapture log;
+    EXPECT_EQ(store.GetInt("v"), 3);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0u);
+}
+
+// ---- unusable files and folders -------------------------------------------------------------
+
+struct BadFileCase {
+    const char* name;
+    std::vector<char> bytes;
+};
+
+class SettingsStoreBadFileTest : public SettingsStoreTest, public ::testing::WithParamInterface<BadFileCase> {};
+
+TEST_P(SettingsStoreBadFileTest, IsLeftUntouchedAndTheStoreRunsInMemory) {
+    const fs::path file = _dir.Path() / "settings.db";
+    WriteBytes(file, GetParam().bytes);
+    const auto before = fs::last_write_time(file);
+    {
+        LogCapture log;
+        SettingsStore store;
+        EXPECT_FALSE(store.Open(_dir.Path()));
+        EXPECT_FALSE(store.IsPersistent());
+        EXPECT_TRUE(store.FilePath().empty());
+
+        EXPECT_EQ(store.GetInt("KeyLevel", 1), 1);
+        EXPECT_TRUE(store.SetInt("KeyLevel", 2));
+        EXPECT_EQ(store.GetInt("KeyLevel", 1), 2);
+        {
+            SettingsStore::Batch batch(store);
+            store.SetString("s", "x");
+        }
+        EXPECT_EQ(store.GetString("s"), "x");
+        EXPECT_TRUE(store.DeleteAll());
+        EXPECT_FALSE(store.HasKey("KeyLevel"));
+
+        ASSERT_EQ(log.Count(LogLevel::Warning), 1u) << "reported once";
+        EXPECT_EQ(log.Entries()[0].level, LogLevel::Error);
+        EXPECT_NE(log.Entries()[0].text.find(file.string()), std::string::npos) << log.Entries()[0].text;
+    }
+    EXPECT_EQ(ReadBytes(file), GetParam().bytes);
+    EXPECT_EQ(fs::last_write_time(file), before);
+    EXPECT_FALSE(fs::exists(_dir.Path() / "settings.db-wal"));
+    EXPECT_FALSE(fs::exists(_dir.Path() / "settings.db-journal"));
+}
+
+std::vector<char> HeaderThenGarbage() {
+    const std::string header("SQLite format 3\0", 16);
+    std::vector<char> bytes = RandomBytes(8192, 7);
+    std::copy(header.begin(), header.end(), bytes.begin());
+    return bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SettingsStoreBadFileTest,
+                         ::testing::Values(BadFileCase{"RandomBytes", RandomBytes(4096, 1)},
+                                           BadFileCase{"PlainText", {'h', 'e', 'l', 'l', 'o', '\n'}},
+                                           BadFileCase{"SqliteHeaderThenGarbage", HeaderThenGarbage()}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsStoreTest, FolderThatCannotBeCreatedIsReportedOnce) {
+    WriteBytes(_dir.Path() / "plain-file", {'x'});
+    const fs::path folder = _dir.Path() / "plain-file" / "gluesort";
+    LogCapture log;
+    SettingsStore store;
+    EXPECT_FALSE(store.Open(folder));
+    EXPECT_FALSE(store.IsPersistent());
+    EXPECT_TRUE(store.SetInt("KeyCoin", 3));
+    EXPECT_EQ(store.GetInt("KeyCoin"), 3);
+    ASSERT_EQ(log.Count(LogLevel::Warning), 1u);
+    EXPECT_EQ(log.Entries()[0].level, LogLevel::Error);
+    EXPECT_NE(log.Entries()[0].text.find(folder.string()), std::string::npos) << log.Entries()[0].text;
+}
+
+TEST_F(SettingsStoreTest, DatabasePathThatIsAFolderIsReportedOnce) {
+    fs::create_directories(_dir.Path() / "settings.db");
+    LogCapture log;
+    SettingsStore store;
+    EXPECT_FALSE(store.Open(_dir.Path()));
+    EXPECT_TRUE(store.SetFloat("f", 1.0f));
+    EXPECT_EQ(store.GetFloat("f"), 1.0f);
+    ASSERT_EQ(log.Count(LogLevel::Warning), 1u);
+    EXPECT_NE(log.Entries()[0].text.find((_dir.Path() / "settings.db").string()), std::string::npos);
+    EXPECT_TRUE(fs::is_directory(_dir.Path() / "settings.db"));
+}
+
+TEST_F(SettingsStoreTest, ReopeningAfterAFailureUsesTheGoodFile) {
+    WriteBytes(_dir.Path() / "bad.db", RandomBytes(1024, 3));
+    SettingsStore store;
+    {
+        LogCapture quiet;
+        EXPECT_FALSE(store.Open(_dir.Path() / "bad.db"));
+    }
+    store.SetInt("lost", 1);  // memory only
+    ASSERT_TRUE(store.Open(_dir.Path() / "good"));
+    EXPECT_TRUE(store.IsPersistent());
+    EXPECT_FALSE(store.HasKey("lost"));
+    EXPECT_TRUE(store.SetInt("kept", 2));
+    SettingsStore next;
+    ASSERT_TRUE(next.Open(_dir.Path() / "good"));
+    EXPECT_EQ(next.GetInt("kept"), 2);
+}
+
+TEST(SettingsStoreMemoryTest, UnopenedStoreWorksInMemoryWithoutComplaint) {
+    LogCapture log;
+    SettingsStore store;
+    EXPECT_FALSE(store.IsPersistent());
+    EXPECT_FALSE(store.HasKey("a"));
+    EXPECT_TRUE(store.SetInt("a", 1));
+    EXPECT_EQ(store.GetInt("a"), 1);
+    EXPECT_EQ(log.Entries().size(), 0u);
+}
+
+}  // namespace
