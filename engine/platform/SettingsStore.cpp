@@ -4,7 +4,6 @@
 
 #include <sqlite3.h>
 
-#include <cmath>
 #include <limits>
 #include <system_error>
 
