@@ -1,0 +1,255 @@
+#include "engine/core/Transform.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/MathUtil.h"
+#include "engine/core/Scene.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+
+namespace engine {
+
+void Transform::MarkDirty() {
+    _dirty = true;
+    ++_version;
+    OnTransformChanged();
+    GameObject* go = GetGameObject();
+    if (!go) return;
+    // Descendants' world placement depends on ours.
+    for (auto& child : go->_children) child->GetTransform()->MarkDirty();
+}
+
+uint64_t Transform::Version() const { return _version; }
+
+void Transform::SetLocalPosition(const glm::vec3& p) {
+    _localPosition = p;
+    MarkDirty();
+}
+
+void Transform::SetLocalRotation(const glm::quat& q) {
+    _localRotation = glm::normalize(q);
+    MarkDirty();
+}
+
+void Transform::SetLocalScale(const glm::vec3& s) {
+    _localScale = s;
+    MarkDirty();
+}
+
+void Transform::SetLocalPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
+    _localPosition = p;
+    _localRotation = glm::normalize(q);
+    MarkDirty();
+}
+
+glm::vec3 Transform::LocalEulerAngles() const { return math::QuatToEuler(_localRotation); }
+void Transform::SetLocalEulerAngles(const glm::vec3& d) { SetLocalRotation(math::EulerToQuat(d)); }
+
+const glm::mat4& Transform::LocalToWorldMatrix() const {
+    if (_dirty) {
+        glm::mat4 local = glm::translate(glm::mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) *
+                          glm::scale(glm::mat4(1.0f), _localScale);
+        Transform* parent = Parent();
+        _localToWorld = parent ? parent->LocalToWorldMatrix() * local : local;
+        _dirty = false;
+    }
+    return _localToWorld;
+}
+
+glm::mat4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+
+glm::vec3 Transform::Position() const { return glm::vec3(LocalToWorldMatrix()[3]); }
+
+void Transform::SetPosition(const glm::vec3& p) {
+    Transform* parent = Parent();
+    SetLocalPosition(parent ? parent->InverseTransformPoint(p) : p);
+}
+
+glm::quat Transform::Rotation() const {
+    Transform* parent = Parent();
+    return parent ? glm::normalize(parent->Rotation() * _localRotation) : _localRotation;
+}
+
+void Transform::SetRotation(const glm::quat& q) {
+    Transform* parent = Parent();
+    SetLocalRotation(parent ? glm::inverse(parent->Rotation()) * q : q);
+}
+
+void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
+    Transform* parent = Parent();
+    if (!parent) {
+        SetLocalPositionAndRotation(p, q);
+        return;
+    }
+    SetLocalPositionAndRotation(parent->InverseTransformPoint(p), glm::inverse(parent->Rotation()) * q);
+}
+
+glm::vec3 Transform::EulerAngles() const { return math::QuatToEuler(Rotation()); }
+void Transform::SetEulerAngles(const glm::vec3& d) { SetRotation(math::EulerToQuat(d)); }
+
+glm::vec3 Transform::LossyScale() const {
+    Transform* parent = Parent();
+    return parent ? parent->LossyScale() * _localScale : _localScale;
+}
+
+glm::vec3 Transform::Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
+glm::vec3 Transform::Right() const { return Rotation() * glm::vec3(1, 0, 0); }
+glm::vec3 Transform::Up() const { return Rotation() * glm::vec3(0, 1, 0); }
+
+void Transform::Rotate(const glm::vec3& axis, float degrees, Space space) {
+    glm::quat r = math::AngleAxis(degrees, axis);
+    if (space == Space::Self) SetLocalRotation(_localRotation * r);
+    else SetRotation(r * Rotation());
+}
+
+void Transform::Rotate(const glm::vec3& e, Space space) {
+    glm::quat r = math::EulerToQuat(e);
+    if (space == Space::Self) SetLocalRotation(_localRotation * r);
+    else SetRotation(r * Rotation());
+}
+
+void Transform::LookAt(const glm::vec3& target, const glm::vec3& worldUp) {
+    SetRotation(math::LookRotation(target - Position(), worldUp));
+}
+
+void Transform::Translate(const glm::vec3& d, Space space) {
+    SetPosition(Position() + (space == Space::Self ? TransformDirection(d) : d));
+}
+
+glm::vec3 Transform::TransformPoint(const glm::vec3& p) const { return glm::vec3(LocalToWorldMatrix() * glm::vec4(p, 1.0f)); }
+glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const {
+    return glm::vec3(glm::inverse(LocalToWorldMatrix()) * glm::vec4(p, 1.0f));
+}
+glm::vec3 Transform::TransformDirection(const glm::vec3& d) const { return Rotation() * d; }
+glm::vec3 Transform::InverseTransformDirection(const glm::vec3& d) const { return glm::inverse(Rotation()) * d; }
+glm::vec3 Transform::TransformVector(const glm::vec3& v) const { return glm::vec3(LocalToWorldMatrix() * glm::vec4(v, 0.0f)); }
+glm::vec3 Transform::InverseTransformVector(const glm::vec3& v) const {
+    return glm::vec3(glm::inverse(LocalToWorldMatrix()) * glm::vec4(v, 0.0f));
+}
+
+Transform* Transform::Parent() const {
+    GameObject* go = GetGameObject();
+    return go && go->_parent ? go->_parent->GetTransform() : nullptr;
+}
+
+Transform* Transform::Root() const {
+    const Transform* t = this;
+    while (Transform* p = t->Parent()) t = p;
+    return const_cast<Transform*>(t);
+}
+
+int Transform::ChildCount() const { return GetGameObject() ? static_cast<int>(GetGameObject()->_children.size()) : 0; }
+
+Transform* Transform::GetChild(int index) const {
+    GameObject* go = GetGameObject();
+    if (!go || index < 0 || index >= static_cast<int>(go->_children.size())) {
+        Log::Error("Transform child out of bounds: {} of {}", index, ChildCount());
+        return nullptr;
+    }
+    return go->_children[index]->GetTransform();
+}
+
+bool Transform::IsChildOf(const Transform* ancestor) const {
+    for (const Transform* t = this; t; t = t->Parent())
+        if (t == ancestor) return true;
+    return false;
+}
+
+Transform* Transform::Find(std::string_view path) const {
+    const Transform* cur = this;
+    while (!path.empty() && cur) {
+        size_t slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        if (part.empty()) continue;
+        const Transform* next = nullptr;
+        for (auto& child : cur->GetGameObject()->_children)
+            if (child->Name() == part) {
+                next = child->GetTransform();
+                break;
+            }
+        cur = next;
+    }
+    return const_cast<Transform*>(cur == this ? nullptr : cur);
+}
+
+int Transform::GetSiblingIndex() const {
+    GameObject* go = GetGameObject();
+    if (!go || (!go->_parent && !go->_scene)) return 0;
+    auto& list = go->OwnerList();
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].get() == go) return static_cast<int>(i);
+    return 0;
+}
+
+void Transform::SetSiblingIndex(int index) {
+    GameObject* go = GetGameObject();
+    if (!go || (!go->_parent && !go->_scene)) return;
+    auto& list = go->OwnerList();
+    int from = GetSiblingIndex();
+    int to = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
+    if (from == to) return;
+    auto moved = std::move(list[from]);
+    list.erase(list.begin() + from);
+    list.insert(list.begin() + to, std::move(moved));
+    OnParentChanged();
+}
+
+void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+
+void Transform::DetachChildren() {
+    GameObject* go = GetGameObject();
+    while (go && !go->_children.empty()) go->_children.front()->GetTransform()->SetParent(nullptr, true);
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    GameObject* go = GetGameObject();
+    if (!go || parent == Parent()) return;
+    if (parent && parent->IsChildOf(this)) {
+        Log::Error("Cannot make '{}' a child of its own descendant '{}'", Name(), parent->Name());
+        return;
+    }
+    Scene* targetScene = parent ? parent->GetGameObject()->_scene : go->_scene;
+    if (!parent && !targetScene) {
+        Log::Error("Cannot detach '{}' from its parent: it belongs to no scene", Name());
+        return;
+    }
+    glm::vec3 pos = Position();
+    glm::quat rot = Rotation();
+    glm::vec3 scale = LossyScale();
+
+    auto& from = go->OwnerList();
+    auto it = std::find_if(from.begin(), from.end(), [go](auto& p) { return p.get() == go; });
+    std::unique_ptr<GameObject> self = std::move(*it);
+    from.erase(it);
+    if (parent) {
+        go->_parent = parent->GetGameObject();
+        go->_parent->_children.push_back(std::move(self));
+    } else {
+        go->_parent = nullptr;
+        targetScene->_roots.push_back(std::move(self));
+    }
+    go->SetSceneRecursive(targetScene);
+
+    if (worldPositionStays) {
+        Transform* p = Parent();
+        _localPosition = p ? p->InverseTransformPoint(pos) : pos;
+        _localRotation = p ? glm::normalize(glm::inverse(p->Rotation()) * rot) : rot;
+        glm::vec3 ps = p ? p->LossyScale() : glm::vec3(1.0f);
+        for (int i = 0; i < 3; ++i) _localScale[i] = ps[i] != 0.0f ? scale[i] / ps[i] : 0.0f;
+    }
+    MarkDirty();
+    OnParentChanged();
+    go->RefreshActive(go->_parent ? go->_parent->_activeInHierarchy : true);
+}
+
+void Transform::CopyFrom(const Transform& other) {
+    _localPosition = other._localPosition;
+    _localRotation = other._localRotation;
+    _localScale = other._localScale;
+    MarkDirty();
+}
+
+}  // namespace engine

@@ -1,0 +1,111 @@
+#pragma once
+#include "engine/core/Component.h"
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include <string_view>
+
+namespace engine {
+
+void DestroyImmediate(Object* object);
+
+/// Which frame an operation is expressed in.
+enum class Space { Self, World };
+
+/// Position, rotation and scale of an object, relative to its parent. Left-handed, y up, z forward.
+class Transform : public Component {
+public:
+    Transform() = default;
+
+    /// Local placement relative to the parent.
+    const glm::vec3& LocalPosition() const { return _localPosition; }
+    void SetLocalPosition(const glm::vec3& p);
+    const glm::quat& LocalRotation() const { return _localRotation; }
+    void SetLocalRotation(const glm::quat& q);
+    const glm::vec3& LocalScale() const { return _localScale; }
+    void SetLocalScale(const glm::vec3& s);
+    /// Local rotation as Euler angles in degrees (z, then x, then y), each in [0, 360).
+    glm::vec3 LocalEulerAngles() const;
+    void SetLocalEulerAngles(const glm::vec3& degrees);
+    /// Sets local position and rotation together.
+    void SetLocalPositionAndRotation(const glm::vec3& p, const glm::quat& q);
+
+    /// World placement.
+    glm::vec3 Position() const;
+    void SetPosition(const glm::vec3& p);
+    glm::quat Rotation() const;
+    void SetRotation(const glm::quat& q);
+    glm::vec3 EulerAngles() const;
+    void SetEulerAngles(const glm::vec3& degrees);
+    void SetPositionAndRotation(const glm::vec3& p, const glm::quat& q);
+    /// World scale as far as a scale vector can say it.
+    glm::vec3 LossyScale() const;
+
+    /// Unit axes of the object in world space.
+    glm::vec3 Forward() const;
+    glm::vec3 Right() const;
+    glm::vec3 Up() const;
+
+    /// Turns about an axis by degrees; the axis is in local (Self) or world space.
+    void Rotate(const glm::vec3& axis, float degrees, Space space = Space::Self);
+    /// Turns by Euler angles in degrees.
+    void Rotate(const glm::vec3& eulerDegrees, Space space = Space::Self);
+    /// Turns so that forward points at the target.
+    void LookAt(const glm::vec3& target, const glm::vec3& worldUp = {0, 1, 0});
+    /// Moves by a vector in local or world space.
+    void Translate(const glm::vec3& delta, Space space = Space::Self);
+
+    /// Point, direction and vector conversions between local and world space.
+    glm::vec3 TransformPoint(const glm::vec3& p) const;
+    glm::vec3 InverseTransformPoint(const glm::vec3& p) const;
+    glm::vec3 TransformDirection(const glm::vec3& d) const;
+    glm::vec3 InverseTransformDirection(const glm::vec3& d) const;
+    glm::vec3 TransformVector(const glm::vec3& v) const;
+    glm::vec3 InverseTransformVector(const glm::vec3& v) const;
+    /// Matrices between local and world space.
+    const glm::mat4& LocalToWorldMatrix() const;
+    glm::mat4 WorldToLocalMatrix() const;
+
+    /// Parent, root and children.
+    Transform* Parent() const;
+    /// Re-parents; with worldPositionStays the world placement is kept, else the local one.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    Transform* Root() const;
+    int ChildCount() const;
+    Transform* GetChild(int index) const;
+    bool IsChildOf(const Transform* ancestor) const;
+    /// Finds a descendant by a relative path of names such as "A/B".
+    Transform* Find(std::string_view path) const;
+    /// Position among the siblings (or among the scene's roots).
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+    /// Detaches every child to the scene root.
+    void DetachChildren();
+
+    /// Increases whenever this transform's world placement may have changed.
+    uint64_t Version() const;
+
+protected:
+    /// Called after the world placement of this transform (or an ancestor) changed.
+    virtual void OnTransformChanged() {}
+    /// Called after the parent changed.
+    virtual void OnParentChanged() {}
+
+private:
+    friend class GameObject;
+    friend void DestroyImmediate(Object*);
+    void MarkDirty();
+    void CopyFrom(const Transform& other);
+
+    glm::vec3 _localPosition{0.0f};
+    glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 _localScale{1.0f};
+    mutable glm::mat4 _localToWorld{1.0f};
+    mutable bool _dirty = true;
+    uint64_t _version = 1;
+};
+
+}  // namespace engine
