@@ -68,6 +68,7 @@ void GameObject::SetLayer(int layer) {
         return;
     }
     _layer = layer;
+    ++detail::g_sceneEditStamp;
 }
 
 void GameObject::SetActive(bool active) {

@@ -14,6 +14,7 @@ namespace engine {
 void Transform::MarkDirty() {
     _dirty = true;
     ++_version;
+    ++detail::g_sceneEditStamp;
     OnTransformChanged();
     GameObject* go = GetGameObject();
     if (!go) return;

@@ -4,11 +4,21 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <cstdint>
 #include <string_view>
 
 namespace engine {
 
 void DestroyImmediate(Object* object);
+
+namespace detail {
+/// Bumped by every placement change of any transform and every layer change of any object.
+inline uint64_t g_sceneEditStamp = 0;
+}  // namespace detail
+
+/// Changes whenever some transform moved or some object changed layer; observers that mirror
+/// placements (physics) compare it to skip scanning their objects when nothing changed.
+inline uint64_t SceneEditStamp() { return detail::g_sceneEditStamp; }
 
 /// Which frame an operation is expressed in.
 enum class Space { Self, World };
