@@ -1,0 +1,21 @@
+#pragma once
+#include "engine/core/Component.h"
+
+#include <memory>
+
+namespace engine {
+
+class Mesh;
+
+/// Holds the mesh that the object's mesh renderer draws.
+class MeshFilter : public Component {
+public:
+    /// The mesh (shared with every other filter that uses it).
+    const std::shared_ptr<Mesh>& SharedMesh() const { return _mesh; }
+    void SetSharedMesh(std::shared_ptr<Mesh> mesh) { _mesh = std::move(mesh); }
+
+private:
+    std::shared_ptr<Mesh> _mesh;
+};
+
+}  // namespace engine

@@ -1,0 +1,129 @@
+#include "engine/render/ParticleSystem.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+
+#include <glm/gtc/constants.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+uint64_t g_nextSeed = 0x5eed;
+
+detail::SwapList<ParticleSystemRenderer>& Registry() {
+    // Never destroyed, so components torn down during exit still find it.
+    static auto* list = new detail::SwapList<ParticleSystemRenderer>();
+    return *list;
+}
+}  // namespace
+
+ParticleSystem::ParticleSystem() : _random(g_nextSeed++) {}
+
+void ParticleSystem::Play() {
+    _playing = true;
+    _time = 0.0f;
+    _emitCarry = 0.0f;
+}
+
+void ParticleSystem::Stop(bool clear) {
+    _playing = false;
+    if (clear) Clear();
+}
+
+void ParticleSystem::Clear() { _particles.clear(); }
+
+void ParticleSystem::OnEnable() {
+    if (_main.PlayOnAwake) Play();
+}
+
+void ParticleSystem::OnDisable() { Stop(true); }
+
+void ParticleSystem::Update() { Simulate(Time::DeltaTime()); }
+
+void ParticleSystem::Emit(int count) {
+    for (int i = 0; i < count; ++i) SpawnOne();
+}
+
+void ParticleSystem::SpawnOne() {
+    if (static_cast<int>(_particles.size()) >= _main.MaxParticles) return;
+    const float lifetime = _main.StartLifetime;
+    if (lifetime <= 0.0f) return;  // a zero lifetime shows nothing, so nothing is started
+    glm::vec3 localPos(0.0f), localDir(0.0f, 0.0f, 1.0f);
+    if (_shape.Shape == ParticleShape::Sphere) {
+        const glm::vec3 p = _random.InsideUnitSphere();
+        localPos = p * _shape.Radius;
+        const float len = glm::length(p);
+        localDir = len > 1e-6f ? p / len : _random.OnUnitSphere();
+    } else {
+        const glm::vec2 d = _random.InsideUnitCircle();
+        localPos = glm::vec3(d * _shape.Radius, 0.0f);
+        // A uniform direction in the cone: cos(theta) uniform between cos(angle) and 1.
+        const float angle = glm::radians(std::clamp(_shape.Angle, 0.0f, 90.0f));
+        const float cosT = 1.0f - _random.Value() * (1.0f - std::cos(angle));
+        const float sinT = std::sqrt(std::max(0.0f, 1.0f - cosT * cosT));
+        const float phi = _random.Value() * glm::two_pi<float>();
+        localDir = {sinT * std::cos(phi), sinT * std::sin(phi), cosT};
+    }
+    const Transform* t = GetTransform();
+    Particle p;
+    p.position = t->TransformPoint(localPos);
+    p.velocity = t->TransformDirection(localDir) * _main.StartSpeed;
+    p.lifetime = lifetime;
+    p.size = _main.StartSize;
+    p.color = _main.StartColor;
+    _particles.push_back(p);
+}
+
+void ParticleSystem::Simulate(float dt) {
+    if (dt <= 0.0f) return;
+    const glm::vec3 gravity(0.0f, -9.81f * _main.GravityModifier, 0.0f);
+    size_t alive = 0;
+    for (size_t i = 0; i < _particles.size(); ++i) {
+        Particle& p = _particles[i];
+        p.age += dt;
+        if (p.age >= p.lifetime) continue;
+        p.velocity += gravity * dt;
+        p.position += p.velocity * dt;
+        _particles[alive++] = p;
+    }
+    _particles.resize(alive);
+
+    if (!_playing) return;
+    // Emission runs over the part of this frame that lies inside the cycle.
+    float emitTime = dt;
+    const float duration = std::max(_main.Duration, 1e-3f);
+    _time += dt;
+    if (_time >= duration) {
+        if (_main.Looping) {
+            _time = std::fmod(_time, duration);
+        } else {
+            emitTime = std::max(0.0f, dt - (_time - duration));
+            _time = duration;
+            _playing = false;
+        }
+    }
+    _emitCarry += std::max(_emission.RateOverTime, 0.0f) * emitTime;
+    const int count = static_cast<int>(_emitCarry);
+    _emitCarry -= static_cast<float>(count);
+    Emit(count);
+}
+
+ParticleSystemRenderer::~ParticleSystemRenderer() { Registry().Remove(this); }
+const std::vector<ParticleSystemRenderer*>& ParticleSystemRenderer::All() { return Registry().Items(); }
+void ParticleSystemRenderer::OnEnable() { Registry().Add(this); }
+void ParticleSystemRenderer::OnDisable() { Registry().Remove(this); }
+
+ParticleSystem* ParticleSystemRenderer::System() {
+    ParticleSystem* s = _system.Get();
+    if (s == nullptr) {
+        s = GetComponent<ParticleSystem>();
+        _system = s;
+    }
+    return s;
+}
+
+}  // namespace engine

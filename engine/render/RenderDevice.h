@@ -1,0 +1,116 @@
+#pragma once
+#include "engine/render/GLContext.h"
+#include "engine/render/ShaderProgram.h"
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec4.hpp>
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class Camera;
+class Material;
+class Mesh;
+class Texture;
+struct RenderStats;
+namespace detail { struct GpuMesh; }
+
+/// How a material's shader name is drawn.
+enum class ShaderKind { Lit, Unlit, Transparent, Additive };
+/// The kind for a shader name: names with "Additive" add, with "Transparent", "Fade", "Sprite" or
+/// "Particle" blend, with "Unlit" skip lighting; everything else ("Standard", "Lit") is lit.
+ShaderKind ShaderKindOf(std::string_view shaderName);
+
+/// The GL side of the renderer: programs, buffers, batching and the per-camera draw.
+class RenderDevice {
+public:
+    explicit RenderDevice(GLFlavour flavour);
+    ~RenderDevice();
+    RenderDevice(const RenderDevice&) = delete;
+    RenderDevice& operator=(const RenderDevice&) = delete;
+
+    bool Valid() const { return _valid; }
+    /// Draws one camera into the bound framebuffer of the given size, adding to the stats.
+    void DrawCamera(Camera& camera, int width, int height, RenderStats& stats);
+
+private:
+    struct Program {
+        ShaderProgram program;
+        int viewProj = -1, lightViewProj = -1, color = -1, mainTex = -1, shadowMap = -1, glossiness = -1;
+        int lightDir = -1, lightColor = -1, ambient = -1, cameraPos = -1, shadowStrength = -1, shadowTexel = -1, softDisc = -1;
+        void Locate();
+    };
+    struct BatchKey {
+        const void* mesh;
+        const void* material;
+        int flags;  // shadow switches and sorting order share the key
+        bool operator==(const BatchKey&) const = default;
+    };
+    struct BatchKeyHash {
+        size_t operator()(const BatchKey& k) const;
+    };
+    struct Batch {
+        Mesh* mesh = nullptr;
+        Material* material = nullptr;
+        detail::GpuMesh* gpu = nullptr;
+        ShaderKind kind = ShaderKind::Lit;
+        bool castShadows = true;
+        bool receiveShadows = true;
+        int sortingOrder = 0;
+        uint64_t stamp = 0;
+        size_t offset = 0;  // first instance in the frame's instance buffer
+        std::vector<glm::mat4> matrices;
+    };
+    struct QuadInstance {
+        glm::mat4 model;
+        glm::vec4 color;
+        glm::vec4 uvRect;
+    };
+    struct TransparentItem {
+        int order;
+        float distance;
+        int batch;         // mesh batch index, or -1 for quads
+        Material* material;
+        unsigned texture;  // quads: texture to draw with
+        bool softDisc;
+        size_t first, count;  // quads: range in _quads
+    };
+
+    void GatherMeshes(const Camera& camera);
+    void GatherQuads(const Camera& camera, const glm::vec3& camPos, const glm::vec3& camForward);
+    void UploadInstances();
+    bool PrepareShadow(const glm::mat4& view, RenderStats& stats);
+    void DrawBatch(const Batch& b, Program& p, RenderStats& stats);
+    void ApplyMaterial(Program& p, const Material* m, unsigned fallbackTexture);
+    unsigned Texture2D(Texture* t);
+    Program& ProgramFor(ShaderKind kind);
+
+    uint64_t _id = 0;
+    bool _valid = false;
+    GLFlavour _flavour;
+    Program _lit, _unlit, _shadow, _quad;
+    unsigned _instanceBuffer = 0;
+    size_t _instanceCapacity = 0;
+    unsigned _quadVao = 0, _quadCorners = 0, _quadBuffer = 0;
+    size_t _quadCapacity = 0;
+    unsigned _white = 0;
+    unsigned _shadowFbo = 0, _shadowDepth = 0, _emptyShadow = 0;
+    int _shadowSize = 2048;
+    glm::mat4 _lightViewProj{1.0f};
+    float _shadowStrength = 0.0f;
+    uint64_t _frame = 0;
+
+    std::unordered_map<BatchKey, int, BatchKeyHash> _batchIndex;
+    std::vector<Batch> _batches;
+    std::vector<int> _active;  // batches with instances this camera
+    std::vector<glm::mat4> _instances;
+    std::vector<QuadInstance> _quads;
+    std::vector<TransparentItem> _transparent;
+    std::vector<std::pair<float, size_t>> _sortScratch;
+    std::vector<QuadInstance> _quadScratch;
+};
+
+}  // namespace engine

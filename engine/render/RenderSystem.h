@@ -1,0 +1,59 @@
+#pragma once
+#include "engine/core/Engine.h"
+#include "engine/render/GLContext.h"
+#include "engine/render/Pixels.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace engine {
+
+class Camera;
+class RenderTarget;
+class RenderDevice;
+
+/// Figures of the last frame drawn (all cameras together).
+struct RenderStats {
+    int DrawCalls = 0;        ///< glDraw* calls, shadow pass included
+    int ShadowDrawCalls = 0;  ///< of those, the ones of the shadow pass
+    int Instances = 0;        ///< meshes, sprites and particles drawn
+    int Cameras = 0;          ///< cameras drawn
+    double CpuMilliseconds = 0.0;  ///< time spent preparing and submitting the draws
+};
+
+/// The renderer as a frame-loop system: draws every enabled camera in depth order. It needs the
+/// host's GL context to be current when it is made and whenever it draws.
+class RenderSystem : public EngineSystem {
+public:
+    explicit RenderSystem(GLFlavour flavour = GLFlavour::Desktop33);
+    ~RenderSystem() override;
+
+    /// The render system of the current engine, or null.
+    static RenderSystem* Current();
+    /// False when the shaders could not be built (logged).
+    bool Valid() const;
+
+    /// Whether the frame loop's render step draws to the default framebuffer (the window host);
+    /// off by default, so a headless run draws only when a picture is asked for.
+    void SetAutoRender(bool on) { _autoRender = on; }
+    bool AutoRender() const { return _autoRender; }
+    void OnRender() override;
+
+    /// Draws all cameras into a framebuffer (0: the default one) of the screen's size.
+    void RenderFrame(unsigned framebuffer = 0);
+    /// Draws all cameras into an offscreen picture of the screen's size and reads it back.
+    Pixels CaptureScreen();
+    /// Draws one camera into a target and reads back a rectangle of it (pixels, origin bottom left).
+    Pixels CaptureCamera(Camera& camera, int x, int y, int width, int height);
+    /// Draws one camera into a target of its own (the camera's target size is the target's).
+    void RenderCamera(Camera& camera, RenderTarget& target);
+    /// Figures of the last frame or capture.
+    const RenderStats& LastFrameStats() const { return _stats; }
+
+private:
+    std::unique_ptr<RenderDevice> _device;
+    bool _autoRender = false;
+    RenderStats _stats;
+};
+
+}  // namespace engine

@@ -1,0 +1,26 @@
+#include "engine/render/Renderer.h"
+
+#include "engine/assets/Material.h"
+
+namespace engine {
+
+void Renderer::SetSharedMaterial(std::shared_ptr<Material> material) {
+    _material = std::move(material);
+    _instanced = false;
+}
+
+std::shared_ptr<Material> Renderer::GetMaterial() {
+    if (!_instanced && _material) {
+        _material = _material->Clone();
+        if (!_material->Name().empty()) _material->SetName(_material->Name() + " (Instance)");
+        _instanced = true;
+    }
+    return _material;
+}
+
+void Renderer::SetMaterial(std::shared_ptr<Material> material) {
+    _material = std::move(material);
+    _instanced = _material != nullptr;
+}
+
+}  // namespace engine
