@@ -1,0 +1,105 @@
+#include "engine/assets/AssetJson.h"
+
+#include "engine/assets/AssetStore.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+bool ParseJsonWithComments(std::string_view text, nlohmann::json& out, std::string& error) {
+    try {
+        out = nlohmann::json::parse(text.begin(), text.end(), nullptr, true, true);
+        return true;
+    } catch (const nlohmann::json::exception& e) {
+        error = e.what();
+        // Drop nlohmann's "[json.exception.parse_error.101] " prefix; the rest names line and column.
+        if (auto close = error.find("] "); close != std::string::npos && error.front() == '[') error.erase(0, close + 2);
+        return false;
+    }
+}
+
+bool ReadJsonAsset(AssetStore& store, const AssetFile& file, nlohmann::json& out) {
+    std::string text;
+    if (!store.ReadFile(file, text)) return false;
+    std::string error;
+    if (!ParseJsonWithComments(text, out, error)) {
+        Log::Error("{}: malformed JSON: {}", file.fileName, error);
+        return false;
+    }
+    return true;
+}
+
+bool AssetJsonReader::IsObject() {
+    if (_doc.is_object()) return true;
+    Log::Error("{}: expected a JSON object at the top", _file.fileName);
+    return false;
+}
+
+const nlohmann::json* AssetJsonReader::Get(std::string_view key) const {
+    if (!_doc.is_object()) return nullptr;
+    auto it = _doc.find(key);
+    return it == _doc.end() ? nullptr : &*it;
+}
+
+void AssetJsonReader::Error(std::string_view key, std::string_view message) const {
+    Log::Error("{}: field '{}': {}", _file.fileName, key, message);
+}
+
+std::string AssetJsonReader::String(std::string_view key, std::string fallback) {
+    const auto* v = Get(key);
+    if (!v) return fallback;
+    if (!v->is_string()) {
+        Error(key, "expected a string");
+        return fallback;
+    }
+    return v->get<std::string>();
+}
+
+float AssetJsonReader::Float(std::string_view key, float fallback) {
+    const auto* v = Get(key);
+    if (!v) return fallback;
+    if (!v->is_number()) {
+        Error(key, "expected a number");
+        return fallback;
+    }
+    return v->get<float>();
+}
+
+int AssetJsonReader::Int(std::string_view key, int fallback) {
+    const auto* v = Get(key);
+    if (!v) return fallback;
+    if (!v->is_number_integer()) {
+        Error(key, "expected an integer");
+        return fallback;
+    }
+    return v->get<int>();
+}
+
+bool AssetJsonReader::Bool(std::string_view key, bool fallback) {
+    const auto* v = Get(key);
+    if (!v) return fallback;
+    if (!v->is_boolean()) {
+        Error(key, "expected true or false");
+        return fallback;
+    }
+    return v->get<bool>();
+}
+
+std::optional<std::vector<float>> AssetJsonReader::Floats(std::string_view key, size_t n) {
+    const auto* v = Get(key);
+    if (!v) return std::nullopt;
+    if (!v->is_array() || v->size() != n) {
+        Error(key, fmt::format("expected an array of {} numbers", n));
+        return std::nullopt;
+    }
+    std::vector<float> out;
+    for (const auto& e : *v) {
+        if (!e.is_number()) {
+            Error(key, fmt::format("expected an array of {} numbers", n));
+            return std::nullopt;
+        }
+        out.push_back(e.get<float>());
+    }
+    return out;
+}
+
+}  // namespace engine

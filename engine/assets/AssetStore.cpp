@@ -1,0 +1,279 @@
+#include "engine/assets/AssetStore.h"
+
+#include "engine/assets/AudioClip.h"
+#include "engine/assets/DataRecord.h"
+#include "engine/assets/Font.h"
+#include "engine/assets/Material.h"
+#include "engine/assets/Mesh.h"
+#include "engine/assets/PhysicMaterial.h"
+#include "engine/assets/Template.h"
+#include "engine/assets/TextAsset.h"
+#include "engine/assets/Texture.h"
+#include "engine/core/Log.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace engine {
+
+namespace {
+
+AssetStore* g_current = nullptr;
+
+struct LoaderEntry {
+    std::type_index type;
+    AssetStore::Loader loader;
+};
+
+std::map<AssetFileKind, std::vector<LoaderEntry>>& LoaderTable() {
+    static std::map<AssetFileKind, std::vector<LoaderEntry>> table = [] {
+        std::map<AssetFileKind, std::vector<LoaderEntry>> t;
+        auto add = [&t](AssetFileKind k, std::type_index type, AssetStore::Loader l) { t[k].push_back({type, l}); };
+        add(AssetFileKind::Text, typeid(TextAsset), &TextAsset::LoadFrom);
+        add(AssetFileKind::Image, typeid(Texture), &Texture::LoadFrom);
+        add(AssetFileKind::Image, typeid(Sprite), &Sprite::LoadWholeTexture);
+        add(AssetFileKind::Sprite, typeid(Sprite), &Sprite::LoadFrom);
+        add(AssetFileKind::Material, typeid(Material), &Material::LoadFrom);
+        add(AssetFileKind::Mesh, typeid(Mesh), &Mesh::LoadFrom);
+        add(AssetFileKind::PhysicMaterial, typeid(PhysicMaterial), &PhysicMaterial::LoadFrom);
+        add(AssetFileKind::Audio, typeid(AudioClip), &AudioClip::LoadFrom);
+        add(AssetFileKind::Font, typeid(Font), &Font::LoadFrom);
+        add(AssetFileKind::Template, typeid(Template), &Template::LoadFrom);
+        add(AssetFileKind::Record, typeid(DataRecord), &DataRecord::LoadFrom);
+        // Every JSON file can also be read as its text.
+        for (auto k : {AssetFileKind::Sprite, AssetFileKind::Material, AssetFileKind::Mesh, AssetFileKind::PhysicMaterial,
+                       AssetFileKind::Template, AssetFileKind::Scene, AssetFileKind::Record})
+            add(k, typeid(TextAsset), &TextAsset::LoadFrom);
+        return t;
+    }();
+    return table;
+}
+
+bool EndsWith(std::string_view s, std::string_view suffix) {
+    if (s.size() < suffix.size()) return false;
+    for (size_t i = 0; i < suffix.size(); ++i) {
+        char a = s[s.size() - suffix.size() + i];
+        if (a >= 'A' && a <= 'Z') a = static_cast<char>(a - 'A' + 'a');
+        if (a != suffix[i]) return false;
+    }
+    return true;
+}
+
+// Longest endings first, so "x.mat.json" is a material and not plain JSON text.
+struct Ending {
+    std::string_view text;
+    AssetFileKind kind;
+};
+constexpr Ending kEndings[] = {
+    {".template.json", AssetFileKind::Template}, {".physmat.json", AssetFileKind::PhysicMaterial},
+    {".record.json", AssetFileKind::Record},     {".sprite.json", AssetFileKind::Sprite},
+    {".scene.json", AssetFileKind::Scene},       {".mesh.json", AssetFileKind::Mesh},
+    {".mat.json", AssetFileKind::Material},      {".json", AssetFileKind::Text},
+    {".txt", AssetFileKind::Text},               {".csv", AssetFileKind::Text},
+    {".xml", AssetFileKind::Text},               {".png", AssetFileKind::Image},
+    {".jpg", AssetFileKind::Image},              {".jpeg", AssetFileKind::Image},
+    {".wav", AssetFileKind::Audio},              {".ogg", AssetFileKind::Audio},
+    {".ttf", AssetFileKind::Font},               {".otf", AssetFileKind::Font},
+};
+
+std::string NormalisePath(std::string_view path) {
+    while (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    while (!path.empty() && path.back() == '/') path.remove_suffix(1);
+    return std::string(path);
+}
+
+}  // namespace
+
+AssetStore::AssetStore(std::string root) : _root(std::move(root)) {
+    Index();
+    if (const AssetFile* f = Find("ProjectSettings"); f && f->fileName == "ProjectSettings.json") {
+        std::string text;
+        if (ReadFile(*f, text)) _settings = ProjectSettings::Parse(text, f->fileName, &_problems);
+    }
+}
+
+AssetStore::~AssetStore() {
+    if (g_current == this) g_current = nullptr;
+}
+
+AssetStore* AssetStore::Current() { return g_current; }
+void AssetStore::SetCurrent(AssetStore* store) {
+    g_current = store;
+    ProjectSettings::SetCurrent(store ? store->_settings : ProjectSettings());
+}
+
+std::string AssetStore::LocateRoot(const std::string& given, const std::string& executablePath) {
+    if (!given.empty()) return given;
+    std::error_code ec;
+    if (!executablePath.empty()) {
+        fs::path beside = fs::path(executablePath).parent_path() / "assets";
+        if (fs::is_directory(beside, ec)) return beside.string();
+    }
+    if (const char* env = std::getenv("GLUESORT_ASSETS"); env && *env) return env;
+    return "assets";
+}
+
+void AssetStore::RegisterLoader(AssetFileKind kind, std::type_index type, Loader loader) {
+    auto& list = LoaderTable()[kind];
+    for (auto& e : list)
+        if (e.type == type) {
+            e.loader = loader;
+            return;
+        }
+    list.push_back({type, loader});
+}
+
+bool AssetStore::CanLoad(AssetFileKind kind, std::type_index type) {
+    auto it = LoaderTable().find(kind);
+    if (it == LoaderTable().end() || it->second.empty()) return false;
+    if (type == typeid(Asset)) return true;
+    for (auto& e : it->second)
+        if (e.type == type) return true;
+    return false;
+}
+
+void AssetStore::Index() {
+    std::error_code ec;
+    fs::path root(_root);
+    if (!fs::is_directory(root, ec)) {
+        _problems.push_back("asset store folder not found: " + _root);
+        Log::Error("{}", _problems.back());
+        return;
+    }
+    std::vector<AssetFile> found;
+    for (auto it = fs::recursive_directory_iterator(root, fs::directory_options::skip_permission_denied, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        const fs::path& p = it->path();
+        std::string leaf = p.filename().string();
+        if (!leaf.empty() && leaf[0] == '.') {
+            if (it->is_directory(ec)) it.disable_recursion_pending();
+            continue;
+        }
+        if (!it->is_regular_file(ec)) continue;
+        std::string rel = fs::relative(p, root, ec).generic_string();
+        if (ec || rel.empty()) continue;
+        for (const Ending& e : kEndings) {
+            if (!EndsWith(rel, e.text) || rel.size() == e.text.size()) continue;
+            found.push_back({rel.substr(0, rel.size() - e.text.size()), rel, p.string(), e.kind});
+            break;
+        }
+    }
+    // The directory walk has no fixed order; sorting by file name makes "the first of two" stable.
+    std::sort(found.begin(), found.end(), [](const AssetFile& a, const AssetFile& b) { return a.fileName < b.fileName; });
+    for (auto& f : found) {
+        auto [it, inserted] = _files.try_emplace(f.path, f);
+        if (!inserted) {
+            _problems.push_back(fmt::format("two asset files answer the path \"{}\": {} and {}; {} is used", f.path,
+                                            it->second.fileName, f.fileName, it->second.fileName));
+            Log::Error("{}", _problems.back());
+            continue;
+        }
+        if (f.kind == AssetFileKind::Scene) {
+            auto slash = f.path.rfind('/');
+            std::string name = slash == std::string::npos ? f.path : f.path.substr(slash + 1);
+            auto [sit, sceneInserted] = _scenes.try_emplace(name, f.path);
+            if (!sceneInserted) {
+                _problems.push_back(fmt::format("two scene files have the name \"{}\": {} and {}; {} is used", name,
+                                                _files.at(sit->second).fileName, f.fileName,
+                                                _files.at(sit->second).fileName));
+                Log::Error("{}", _problems.back());
+            }
+        }
+    }
+}
+
+const AssetFile* AssetStore::Find(std::string_view path) const {
+    auto it = _files.find(NormalisePath(path));
+    return it == _files.end() ? nullptr : &it->second;
+}
+
+const AssetFile* AssetStore::FindScene(std::string_view sceneName) const {
+    auto it = _scenes.find(sceneName);
+    return it == _scenes.end() ? nullptr : Find(it->second);
+}
+
+std::vector<const AssetFile*> AssetStore::FilesOfKind(AssetFileKind kind) const {
+    std::vector<const AssetFile*> out;
+    for (auto& [path, f] : _files)
+        if (f.kind == kind) out.push_back(&f);
+    return out;
+}
+
+bool AssetStore::ReadFile(const AssetFile& file, std::string& out) const {
+    std::ifstream in(file.fullPath, std::ios::binary);
+    if (!in) {
+        Log::Error("cannot read asset file {}", file.fileName);
+        return false;
+    }
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    out = std::move(ss).str();
+    return true;
+}
+
+std::shared_ptr<Asset> AssetStore::LoadFile(const AssetFile& file, std::type_index type) {
+    auto it = LoaderTable().find(file.kind);
+    if (it == LoaderTable().end() || it->second.empty()) return nullptr;
+    const LoaderEntry* entry = nullptr;
+    if (type == typeid(Asset)) {
+        entry = &it->second.front();
+    } else {
+        for (auto& e : it->second)
+            if (e.type == type) entry = &e;
+    }
+    if (!entry) return nullptr;
+    // The default type and its own name share one cache entry, so both loads give the same object.
+    auto key = std::make_pair(file.path, entry->type);
+    if (auto c = _cache.find(key); c != _cache.end()) return c->second;
+    std::shared_ptr<Asset> asset = entry->loader(*this, file);
+    if (asset) asset->SetPath(file.path);
+    _cache.emplace(key, asset);
+    return asset;
+}
+
+std::shared_ptr<Asset> AssetStore::Load(std::string_view path) { return LoadTyped(path, typeid(Asset)); }
+
+std::shared_ptr<Asset> AssetStore::LoadTyped(std::string_view path, std::type_index type) {
+    const AssetFile* file = Find(path);
+    if (!file) return nullptr;
+    return LoadFile(*file, type);
+}
+
+std::vector<std::shared_ptr<Asset>> AssetStore::LoadAllTyped(std::string_view folder, std::type_index type) {
+    std::string prefix = NormalisePath(folder);
+    if (!prefix.empty()) prefix += '/';
+    std::vector<std::shared_ptr<Asset>> out;
+    // _files is ordered by path, so the result is too.
+    for (auto it = _files.lower_bound(prefix); it != _files.end(); ++it) {
+        if (it->first.compare(0, prefix.size(), prefix) != 0) break;
+        if (!CanLoad(it->second.kind, type)) continue;
+        if (auto a = LoadFile(it->second, type)) out.push_back(std::move(a));
+    }
+    return out;
+}
+
+AssetRequestPtr AssetStore::LoadAsyncTyped(std::string_view path, std::type_index type) {
+    auto request = std::make_shared<AssetRequest>();
+    request->_path = std::string(path);
+    request->_type = type;
+    _pending.push_back(request);
+    return request;
+}
+
+void AssetStore::CompletePending() {
+    // Requests made by the callbacks below wait for the next call, which keeps "a later frame" true.
+    auto batch = std::move(_pending);
+    _pending.clear();
+    for (auto& r : batch) {
+        r->_asset = LoadTyped(r->_path, r->_type);
+        r->Finish();
+    }
+}
+
+}  // namespace engine

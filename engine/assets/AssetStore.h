@@ -1,0 +1,146 @@
+#pragma once
+#include "engine/core/Asset.h"
+#include "engine/core/AsyncOperation.h"
+#include "engine/assets/ProjectSettings.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+/// What a file of the store holds, decided by its file name ending.
+enum class AssetFileKind {
+    Text,            ///< .txt, .json, .csv, .xml
+    Image,           ///< .png, .jpg: a texture or a whole-texture sprite
+    Sprite,          ///< .sprite.json: a rectangle of a texture
+    Material,        ///< .mat.json
+    Mesh,            ///< .mesh.json: a procedural primitive or a lathe profile
+    PhysicMaterial,  ///< .physmat.json
+    Audio,           ///< .wav, .ogg
+    Font,            ///< .ttf, .otf
+    Template,        ///< .template.json
+    Scene,           ///< .scene.json
+    Record,          ///< .record.json: a data record of a registered plain type
+};
+
+/// One indexed file: the store path that finds it and where it lies.
+struct AssetFile {
+    std::string path;      ///< store path: relative, '/' separators, no extension
+    std::string fileName;  ///< path relative to the root, with its extension
+    std::string fullPath;  ///< path on disk
+    AssetFileKind kind = AssetFileKind::Text;
+};
+
+class AssetStore;
+
+/// An asynchronous load; done in a later frame, it tells whether it found something.
+class AssetRequest : public AsyncOperation {
+public:
+    /// The loaded asset, or null before completion or when nothing was found.
+    const std::shared_ptr<Asset>& GetAsset() const { return _asset; }
+    /// The loaded asset as T, or null.
+    template <class T>
+    std::shared_ptr<T> Get() const { return std::dynamic_pointer_cast<T>(_asset); }
+    /// True once done with an asset.
+    bool Found() const { return IsDone() && _asset != nullptr; }
+    /// The path that was asked for.
+    const std::string& Path() const { return _path; }
+
+private:
+    friend class AssetStore;
+    std::string _path;
+    std::type_index _type = typeid(Asset);
+    std::shared_ptr<Asset> _asset;
+};
+
+using AssetRequestPtr = std::shared_ptr<AssetRequest>;
+
+/// The asset store: a folder indexed once, loaded from by store path, every load shared and kept.
+class AssetStore {
+public:
+    /// Reads an asset file into an asset of one type; null (after logging why) on bad content.
+    using Loader = std::shared_ptr<Asset> (*)(AssetStore&, const AssetFile&);
+
+    /// Indexes the folder; duplicate paths are logged and listed in Problems().
+    explicit AssetStore(std::string root);
+    ~AssetStore();
+    AssetStore(const AssetStore&) = delete;
+    AssetStore& operator=(const AssetStore&) = delete;
+
+    /// The store the running program uses, or null before a host opened one.
+    static AssetStore* Current();
+    /// Makes a store current (null to clear) and its project settings with it; the host does this at start.
+    static void SetCurrent(AssetStore* store);
+    /// Finds the store folder: the given one, else "assets" beside the executable, else GLUESORT_ASSETS.
+    static std::string LocateRoot(const std::string& given, const std::string& executablePath);
+
+    /// The folder this store reads.
+    const std::string& Root() const { return _root; }
+    /// The store's ProjectSettings.json (the defaults when the file is absent).
+    const ProjectSettings& Settings() const { return _settings; }
+    /// Errors found while indexing (duplicate paths, an unreadable folder), one line each.
+    const std::vector<std::string>& Problems() const { return _problems; }
+
+    /// Loads the asset at path as T; null, with nothing logged, when absent or of another type.
+    template <class T>
+    std::shared_ptr<T> Load(std::string_view path) { return std::static_pointer_cast<T>(LoadTyped(path, typeid(T))); }
+    /// Loads the asset at path as the type its file holds by default (texture for an image).
+    std::shared_ptr<Asset> Load(std::string_view path);
+    /// Loads every asset of type T below the folder ("" for the whole store), sorted by path.
+    template <class T>
+    std::vector<std::shared_ptr<T>> LoadAll(std::string_view folder) {
+        std::vector<std::shared_ptr<T>> out;
+        for (auto& a : LoadAllTyped(folder, typeid(T))) out.push_back(std::static_pointer_cast<T>(std::move(a)));
+        return out;
+    }
+    /// Starts an asynchronous load of the file's default type; it completes at a later CompletePending.
+    AssetRequestPtr LoadAsync(std::string_view path) { return LoadAsyncTyped(path, typeid(Asset)); }
+    /// Starts an asynchronous load as T.
+    template <class T>
+    AssetRequestPtr LoadAsync(std::string_view path) { return LoadAsyncTyped(path, typeid(T)); }
+    /// Completes the requests made before this call; the frame loop calls it once a frame.
+    void CompletePending();
+    /// Number of requests waiting for CompletePending.
+    size_t PendingCount() const { return _pending.size(); }
+
+    /// The indexed file at a store path, or null.
+    const AssetFile* Find(std::string_view path) const;
+    /// The scene file of a scene name (its file name without ".scene.json"), or null.
+    const AssetFile* FindScene(std::string_view sceneName) const;
+    /// Every indexed file of a kind, sorted by path.
+    std::vector<const AssetFile*> FilesOfKind(AssetFileKind kind) const;
+    /// Reads a file's bytes; false (logged) when it cannot be read.
+    bool ReadFile(const AssetFile& file, std::string& out) const;
+
+    /// Loads a type from a store path without the cache's type table (for loaders that chain loads).
+    std::shared_ptr<Asset> LoadTyped(std::string_view path, std::type_index type);
+    /// All of a type below a folder, as LoadAll does.
+    std::vector<std::shared_ptr<Asset>> LoadAllTyped(std::string_view folder, std::type_index type);
+    /// Starts an asynchronous load of a type (typeid(Asset) for the file's default).
+    AssetRequestPtr LoadAsyncTyped(std::string_view path, std::type_index type);
+    /// True when a file of this kind can be loaded as the type.
+    static bool CanLoad(AssetFileKind kind, std::type_index type);
+
+    /// Teaches every store to load a kind of file as a type; types outside this module (data records
+    /// of the game, say) register here. The first registration for a kind is its default type.
+    static void RegisterLoader(AssetFileKind kind, std::type_index type, Loader loader);
+
+private:
+    void Index();
+    std::shared_ptr<Asset> LoadFile(const AssetFile& file, std::type_index type);
+
+    std::string _root;
+    std::vector<std::string> _problems;
+    ProjectSettings _settings;
+    std::map<std::string, AssetFile, std::less<>> _files;
+    std::map<std::string, std::string, std::less<>> _scenes;  // scene name -> store path
+    std::map<std::pair<std::string, std::type_index>, std::shared_ptr<Asset>> _cache;  // failures cached as null
+    std::vector<AssetRequestPtr> _pending;
+};
+
+}  // namespace engine

@@ -1,0 +1,15 @@
+#include "engine/assets/AssetSystem.h"
+
+#include "engine/assets/AssetStore.h"
+#include "engine/assets/SceneFile.h"
+
+namespace engine {
+
+AssetSystem::AssetSystem(Engine& engine, AssetStore& store) : _store(store) {
+    AssetStore::SetCurrent(&store);
+    UseStoreForScenes(engine.Scenes(), store);
+}
+
+void AssetSystem::OnAsyncLoads() { _store.CompletePending(); }
+
+}  // namespace engine

@@ -1,0 +1,166 @@
+#include "engine/assets/ProjectSettings.h"
+
+#include "engine/assets/AssetJson.h"
+#include "engine/core/Log.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+ProjectSettings& CurrentSettings() {
+    static ProjectSettings settings;
+    return settings;
+}
+const std::string kEmpty;
+}  // namespace
+
+ProjectSettings::ProjectSettings() {
+    _layers[0] = "Default";
+    _tags = {"Untagged", "MainCamera"};
+    _collide.fill(0xffffffffu);
+}
+
+const ProjectSettings& ProjectSettings::Current() { return CurrentSettings(); }
+void ProjectSettings::SetCurrent(const ProjectSettings& settings) { CurrentSettings() = settings; }
+
+int ProjectSettings::NameToLayer(std::string_view name) const {
+    if (name.empty()) return -1;
+    for (int i = 0; i < 32; ++i)
+        if (_layers[static_cast<size_t>(i)] == name) return i;
+    return -1;
+}
+
+const std::string& ProjectSettings::LayerToName(int layer) const {
+    return layer >= 0 && layer < 32 ? _layers[static_cast<size_t>(layer)] : kEmpty;
+}
+
+uint32_t ProjectSettings::GetMask(std::initializer_list<std::string_view> names) const {
+    uint32_t mask = 0;
+    for (auto n : names)
+        if (int l = NameToLayer(n); l >= 0) mask |= 1u << l;
+    return mask;
+}
+
+bool ProjectSettings::HasTag(std::string_view tag) const {
+    return std::find(_tags.begin(), _tags.end(), tag) != _tags.end();
+}
+
+bool ProjectSettings::LayersCollide(int a, int b) const {
+    if (a < 0 || a > 31 || b < 0 || b > 31) return false;
+    return (_collide[static_cast<size_t>(a)] >> b) & 1u;
+}
+
+uint32_t ProjectSettings::CollisionMask(int layer) const {
+    return layer >= 0 && layer < 32 ? _collide[static_cast<size_t>(layer)] : 0u;
+}
+
+void ProjectSettings::SetLayersCollide(int a, int b, bool collide) {
+    if (a < 0 || a > 31 || b < 0 || b > 31) return;
+    auto set = [&](int x, int y) {
+        if (collide)
+            _collide[static_cast<size_t>(x)] |= 1u << y;
+        else
+            _collide[static_cast<size_t>(x)] &= ~(1u << y);
+    };
+    set(a, b);
+    set(b, a);
+}
+
+ProjectSettings ProjectSettings::Parse(std::string_view text, const std::string& fileName, std::vector<std::string>* problems) {
+    ProjectSettings s;
+    auto report = [&](const std::string& msg) {
+        std::string line = fileName + ": " + msg;
+        Log::Error("{}", line);
+        if (problems) problems->push_back(line);
+    };
+    nlohmann::json doc;
+    std::string error;
+    if (!ParseJsonWithComments(text, doc, error)) {
+        report("malformed JSON: " + error);
+        return s;
+    }
+    if (!doc.is_object()) {
+        report("expected a JSON object at the top");
+        return s;
+    }
+    for (auto& [key, v] : doc.items()) {
+        if (key == "layers") {
+            // {"8": "LeftBall", ...}: the index is the key, so a file cannot shift layers by accident.
+            if (!v.is_object()) {
+                report("field 'layers': expected an object of index -> name");
+                continue;
+            }
+            for (auto& [idx, name] : v.items()) {
+                int i = -1;
+                try {
+                    size_t used = 0;
+                    i = std::stoi(idx, &used);
+                    if (used != idx.size()) i = -1;
+                } catch (const std::exception&) {
+                    i = -1;
+                }
+                if (i < 0 || i > 31 || !name.is_string()) {
+                    report("field 'layers." + idx + "': expected a layer index 0 to 31 with a name");
+                    continue;
+                }
+                if (i == 0 && name.get<std::string>() != "Default") {
+                    report("field 'layers.0': layer 0 is always \"Default\"");
+                    continue;
+                }
+                s._layers[static_cast<size_t>(i)] = name.get<std::string>();
+            }
+        } else if (key == "tags") {
+            if (!v.is_array()) {
+                report("field 'tags': expected a list of names");
+                continue;
+            }
+            for (auto& t : v)
+                if (t.is_string() && !s.HasTag(t.get<std::string>())) s._tags.push_back(t.get<std::string>());
+                else if (!t.is_string()) report("field 'tags': expected a list of names");
+        } else if (key == "ignoreCollisions") {
+            if (!v.is_array()) {
+                report("field 'ignoreCollisions': expected a list of [layer, layer] pairs");
+                continue;
+            }
+            for (auto& pair : v) {
+                if (!pair.is_array() || pair.size() != 2 || !pair[0].is_string() || !pair[1].is_string()) {
+                    report("field 'ignoreCollisions': expected a list of [layer, layer] pairs");
+                    continue;
+                }
+                int a = s.NameToLayer(pair[0].get<std::string>()), b = s.NameToLayer(pair[1].get<std::string>());
+                if (a < 0 || b < 0) {
+                    report("field 'ignoreCollisions': unknown layer in " + pair.dump());
+                    continue;
+                }
+                s.SetLayersCollide(a, b, false);
+            }
+        } else if (key == "gravity") {
+            if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
+                report("field 'gravity': expected [x, y, z]");
+            else
+                s.Gravity = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+        } else if (key == "fixedStep") {
+            if (!v.is_number() || !(v.get<float>() > 0.0f))
+                report("field 'fixedStep': expected a positive number of seconds");
+            else
+                s.FixedStep = v.get<float>();
+        } else if (key == "designResolution") {
+            if (!v.is_array() || v.size() != 2 || !v[0].is_number_integer() || !v[1].is_number_integer() ||
+                v[0].get<int>() <= 0 || v[1].get<int>() <= 0)
+                report("field 'designResolution': expected [width, height] in pixels");
+            else
+                s.DesignResolution = {v[0].get<int>(), v[1].get<int>()};
+        } else if (key == "firstScene") {
+            if (!v.is_string() || v.get<std::string>().empty())
+                report("field 'firstScene': expected a scene name");
+            else
+                s.FirstScene = v.get<std::string>();
+        } else {
+            report("unknown field '" + key + "'");
+        }
+    }
+    return s;
+}
+
+}  // namespace engine

@@ -1,0 +1,256 @@
+#include "engine/assets/SceneFile.h"
+
+#include "engine/assets/AssetJson.h"
+#include "engine/assets/AssetStore.h"
+#include "engine/assets/ProjectSettings.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/core/TypeRegistry.h"
+
+#include <fmt/format.h>
+
+#include <unordered_map>
+
+namespace engine {
+
+namespace {
+// Deeper nesting than this is no real hierarchy; refusing it keeps a hostile file from exhausting the stack.
+constexpr int kMaxDepth = 64;
+}  // namespace
+
+struct SceneFileLoader::PendingComponent {
+    Component* component;
+    const TypeInfo* info;
+    const nlohmann::json* value;
+    std::string objectPath;
+};
+
+struct SceneFileLoader::Build {
+    std::unordered_map<std::string, GameObject*> byPath;
+    std::vector<PendingComponent> components;
+    int depth = 0;
+};
+
+namespace {
+
+class FileFieldReader : public FieldReader {
+public:
+    FileFieldReader(AssetStore* store, const std::unordered_map<std::string, GameObject*>& byPath,
+                    std::function<void(std::string_view, std::string_view)> report)
+        : _store(store), _byPath(byPath), _report(std::move(report)) {}
+    GameObject* FindObject(std::string_view path) override {
+        auto it = _byPath.find(std::string(path));
+        return it == _byPath.end() ? nullptr : it->second;
+    }
+    std::shared_ptr<Asset> FindAsset(std::string_view path, std::type_index type) override {
+        return _store ? _store->LoadTyped(path, type) : nullptr;
+    }
+    void Error(std::string_view where, std::string_view message) override { _report(where, message); }
+
+private:
+    AssetStore* _store;
+    const std::unordered_map<std::string, GameObject*>& _byPath;
+    std::function<void(std::string_view, std::string_view)> _report;
+};
+
+}  // namespace
+
+SceneFileLoader::SceneFileLoader(AssetStore* store, std::string fileName)
+    : _store(store), _fileName(std::move(fileName)),
+      _settings(store ? &store->Settings() : &ProjectSettings::Current()) {}
+
+void SceneFileLoader::Report(const std::string& text) {
+    std::string line = _fileName + ": " + text;
+    Log::Error("{}", line);
+    _errors.push_back(std::move(line));
+}
+
+bool SceneFileLoader::Parse(std::string_view text, nlohmann::json& doc) {
+    std::string error;
+    if (ParseJsonWithComments(text, doc, error)) return true;
+    Report("malformed JSON: " + error);
+    return false;
+}
+
+std::vector<std::unique_ptr<GameObject>> SceneFileLoader::LoadScene(std::string_view text) {
+    std::vector<std::unique_ptr<GameObject>> roots;
+    nlohmann::json doc;
+    if (!Parse(text, doc)) return roots;
+    if (!doc.is_object()) {
+        Report("expected a scene document {\"objects\": [...]}");
+        return roots;
+    }
+    for (auto& [key, v] : doc.items())
+        if (key != "objects") Report(fmt::format("unknown key '{}' in the scene document", key));
+    auto it = doc.find("objects");
+    if (it == doc.end()) return roots;
+    if (!it->is_array()) {
+        Report("'objects' must be a list of objects");
+        return roots;
+    }
+    Build build;
+    for (const auto& o : *it)
+        if (auto go = BuildObject(o, "", build)) roots.push_back(std::move(go));
+    ReadFields(build);
+    return roots;
+}
+
+std::unique_ptr<GameObject> SceneFileLoader::LoadTemplate(std::string_view text) {
+    nlohmann::json doc;
+    if (!Parse(text, doc)) return nullptr;
+    Build build;
+    auto root = BuildObject(doc, "", build);
+    ReadFields(build);
+    return root;
+}
+
+std::unique_ptr<GameObject> SceneFileLoader::BuildObject(const nlohmann::json& j, const std::string& parentPath,
+                                                         Build& build) {
+    if (!j.is_object()) {
+        Report(fmt::format("object under '{}': expected an object, found {}", parentPath.empty() ? "<top>" : parentPath,
+                           j.type_name()));
+        return nullptr;
+    }
+    if (build.depth >= kMaxDepth) {
+        Report(fmt::format("object under '{}': hierarchy deeper than {} levels", parentPath, kMaxDepth));
+        return nullptr;
+    }
+    std::string name = "GameObject";
+    if (auto n = j.find("name"); n != j.end()) {
+        if (n->is_string())
+            name = n->get<std::string>();
+        else
+            Report(fmt::format("object under '{}': 'name' must be a string", parentPath.empty() ? "<top>" : parentPath));
+    }
+    const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+    auto objectError = [&](const std::string& msg) { Report(fmt::format("object '{}': {}", path, msg)); };
+
+    auto go = GameObject::CreateDetached(name);
+    build.byPath.emplace(path, go.get());
+    const nlohmann::json* components = nullptr;
+    const nlohmann::json* children = nullptr;
+    for (auto& [key, v] : j.items()) {
+        if (key == "name") continue;
+        if (key == "tag") {
+            if (!v.is_string())
+                objectError("'tag' must be a string");
+            else if (!_settings->HasTag(v.get<std::string>()))
+                objectError(fmt::format("tag '{}' is not declared in the project settings", v.get<std::string>()));
+            else
+                go->SetTag(v.get<std::string>());
+        } else if (key == "layer") {
+            int layer = -1;
+            if (v.is_string()) layer = _settings->NameToLayer(v.get<std::string>());
+            else if (v.is_number_integer() && v.get<long long>() >= 0 && v.get<long long>() <= 31) layer = v.get<int>();
+            if (layer < 0)
+                objectError(fmt::format("layer {} is not a layer name of the project settings or an index 0 to 31", v.dump()));
+            else
+                go->SetLayer(layer);
+        } else if (key == "active") {
+            if (!v.is_boolean())
+                objectError("'active' must be true or false");
+            else
+                go->SetActive(v.get<bool>());
+        } else if (key == "transform") {
+            if (!v.is_object()) {
+                objectError("'transform' must be an object");
+                continue;
+            }
+            Transform* t = go->GetTransform();
+            for (auto& [tk, tv] : v.items()) {
+                glm::vec3 v3;
+                glm::quat q;
+                if (tk == "position" && JsonToVec(tv, v3)) t->SetLocalPosition(v3);
+                else if (tk == "scale" && JsonToVec(tv, v3)) t->SetLocalScale(v3);
+                else if (tk == "rotation" && JsonToQuat(tv, q)) t->SetLocalRotation(q);
+                else if (tk == "position" || tk == "scale")
+                    objectError(fmt::format("transform '{}' must be [x, y, z]", tk));
+                else if (tk == "rotation")
+                    objectError("transform 'rotation' must be Euler angles [x, y, z] or a quaternion [x, y, z, w]");
+                else
+                    objectError(fmt::format("unknown transform key '{}'", tk));
+            }
+        } else if (key == "components") {
+            components = &v;
+        } else if (key == "children") {
+            children = &v;
+        } else {
+            objectError(fmt::format("unknown key '{}'", key));
+        }
+    }
+
+    if (components) {
+        if (!components->is_array()) objectError("'components' must be a list");
+        else
+            for (const auto& c : *components) {
+                auto type = c.is_object() ? c.find("type") : c.end();
+                if (!c.is_object() || type == c.end() || !type->is_string()) {
+                    objectError("a component must be an object with a \"type\" name");
+                    continue;
+                }
+                const std::string& typeName = type->get_ref<const std::string&>();
+                const TypeInfo* info = TypeRegistry::Instance().Find(typeName);
+                if (!info || !info->IsComponent()) {
+                    objectError(fmt::format("unknown component type '{}'", typeName));
+                    continue;
+                }
+                auto made = info->CreateComponent();
+                if (!made) {
+                    objectError(fmt::format("component type '{}' cannot be created (abstract or without a default constructor)", typeName));
+                    continue;
+                }
+                Component* added = go->AddComponent(std::move(made));
+                build.components.push_back({added, info, &c, path});
+            }
+    }
+    if (children) {
+        if (!children->is_array()) objectError("'children' must be a list");
+        else {
+            ++build.depth;
+            for (const auto& ch : *children)
+                if (auto child = BuildObject(ch, path, build)) GameObject::Attach(std::move(child), *go->GetTransform(), false);
+            --build.depth;
+        }
+    }
+    return go;
+}
+
+void SceneFileLoader::ReadFields(Build& build) {
+    // Fields are read once every object exists, so references may point forward in the file.
+    for (const PendingComponent& p : build.components) {
+        const std::string& type = p.info->FullName();
+        FileFieldReader reader(_store, build.byPath, [&](std::string_view where, std::string_view message) {
+            Report(fmt::format("object '{}': component '{}': field '{}': {}", p.objectPath, type, where, message));
+        });
+        void* base = nullptr;
+        for (auto& [key, v] : p.value->items()) {
+            if (key == "type") continue;
+            const TypeInfo* declaring = nullptr;
+            const FieldInfo* f = p.info->FindField(key, &declaring);
+            if (!f) {
+                reader.Error(key, fmt::format("{} has no field of this name", type));
+                continue;
+            }
+            base = declaring->Cast(p.component);
+            f->read(base, v, reader, key);
+        }
+    }
+}
+
+bool LoadSceneFromStore(AssetStore& store, const std::string& sceneName, Scene& scene) {
+    const AssetFile* file = store.FindScene(sceneName);
+    if (!file) return false;
+    std::string text;
+    if (!store.ReadFile(*file, text)) return false;
+    SceneFileLoader loader(&store, file->fileName);
+    for (auto& root : loader.LoadScene(text)) GameObject::Attach(std::move(root), scene);
+    return true;
+}
+
+void UseStoreForScenes(SceneManager& scenes, AssetStore& store) {
+    scenes.SetSceneSource([&store](const std::string& name, Scene& scene) { return LoadSceneFromStore(store, name, scene); });
+}
+
+}  // namespace engine
