@@ -187,7 +187,7 @@ void Engine::RunDeferredDestroy() {
     auto queue = std::move(_destroyQueue);
     _destroyQueue.clear();
     for (auto& req : queue) {
-        if (req.at > _time.time + 1e-9) {
+        if (req.at > _time.time + 1e-6) {  // delays arrive as floats
             _destroyQueue.push_back(req);
             continue;
         }

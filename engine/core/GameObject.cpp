@@ -299,6 +299,11 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag
     return out;
 }
 
+std::vector<Scene*> ScenesForSearch() {
+    Engine* e = Engine::CurrentOrNull();
+    return e ? e->Scenes().AllScenes() : std::vector<Scene*>{};
+}
+
 void Destroy(Object* object, float delay) {
     if (!object) return;
     Engine::Current().QueueDestroy(object, delay);

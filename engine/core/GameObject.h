@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 
 #include <memory>
@@ -150,6 +151,29 @@ template <class T> T* Component::GetComponentInChildren(bool inc) const { return
 template <class T> T* Component::GetComponentInParent() const { return _gameObject->GetComponentInParent<T>(); }
 template <class T> std::vector<T*> Component::GetComponents() const { return _gameObject->GetComponents<T>(); }
 template <class T> std::vector<T*> Component::GetComponentsInChildren(bool inc) const { return _gameObject->GetComponentsInChildren<T>(inc); }
+
+/// Every scene that scene-wide searches walk: loaded scenes in load order, the persistent scene last.
+std::vector<Scene*> ScenesForSearch();
+
+/// Components of type T on active objects of every scene, in scene then tree order.
+template <class T>
+std::vector<T*> FindObjectsOfType() {
+    std::vector<T*> out;
+    for (Scene* s : ScenesForSearch())
+        for (auto& root : s->Roots()) {
+            auto found = root->GetComponentsInChildren<T>(false);
+            out.insert(out.end(), found.begin(), found.end());
+        }
+    return out;
+}
+/// The first of FindObjectsOfType, or null.
+template <class T>
+T* FindObjectOfType() {
+    for (Scene* s : ScenesForSearch())
+        for (auto& root : s->Roots())
+            if (T* t = root->GetComponentInChildren<T>(false)) return t;
+    return nullptr;
+}
 
 /// Queues an object or component for destruction at the end of the frame (after a delay in scaled seconds).
 void Destroy(Object* object, float delay = 0.0f);

@@ -11,7 +11,7 @@ namespace engine {
 
 namespace {
 // Waits may begin before the scaled clock moves; a small slack keeps sums of frame times exact enough.
-constexpr double kTimeSlack = 1e-9;
+constexpr double kTimeSlack = 1e-6;
 
 RoutineScheduler& SchedulerOf(std::coroutine_handle<RoutinePromise> h) { return *h.promise().scheduler; }
 }  // namespace

@@ -1,0 +1,74 @@
+#include "engine/platform/HeadlessHost.h"
+
+#include "engine/input/Input.h"
+#include "engine/platform/SystemInfo.h"
+
+namespace engine {
+
+namespace {
+SettingsStore* g_settings = nullptr;
+constexpr double kScriptSlack = 1e-9;
+}  // namespace
+
+SettingsStore* CurrentSettings() { return g_settings; }
+
+HeadlessHost::HeadlessHost(const HostOptions& options) : _options(options) {
+    Log::SetMinLevel(options.logLevel);
+    _settings = std::make_unique<SettingsStore>();
+    _settings->Open(SystemInfo::DataFolder(options.dataDir));
+    g_settings = _settings.get();
+    EngineConfig config;
+    config.seed = options.seed;
+    config.headless = true;
+    _engine = std::make_unique<Engine>(config);
+    Input::Get().SetScreenSize(options.width.value_or(750), options.height.value_or(1334));
+}
+
+HeadlessHost::~HeadlessHost() {
+    _engine.reset();
+    if (g_settings == _settings.get()) g_settings = nullptr;
+}
+
+void HeadlessHost::SetScript(std::vector<ScriptedPointer> events) {
+    _script = std::move(events);
+    _nextScripted = 0;
+}
+
+void HeadlessHost::Press(float x, float y) { Input::Get().Push({PointerAction::Down, {x, y}, -1}); }
+void HeadlessHost::Move(float x, float y) { Input::Get().Push({PointerAction::Move, {x, y}, -1}); }
+void HeadlessHost::Release(float x, float y) { Input::Get().Push({PointerAction::Up, {x, y}, -1}); }
+
+void HeadlessHost::FeedScript() {
+    // Events due by the end of the coming frame reach that frame.
+    double frameEnd = static_cast<double>(_framesRun + 1) * _options.frameTime;
+    while (_nextScripted < _script.size() && _script[_nextScripted].time <= frameEnd + kScriptSlack) {
+        const ScriptedPointer& s = _script[_nextScripted++];
+        Input::Get().Push({static_cast<PointerAction>(s.action), {s.x, s.y}, -1});
+    }
+}
+
+void HeadlessHost::Step() {
+    FeedScript();
+    _engine->Frame(_options.frameTime);
+    ++_framesRun;
+    if (AfterFrame) AfterFrame(*this);
+}
+
+void HeadlessHost::RunFrames(int64_t count) {
+    for (int64_t i = 0; i < count && !_engine->QuitRequested(); ++i) Step();
+}
+
+void HeadlessHost::RunSeconds(double seconds) {
+    double end = HostTime() + seconds;
+    while (HostTime() + kScriptSlack < end && !_engine->QuitRequested()) Step();
+}
+
+int HeadlessHost::Run() {
+    if (_options.frames) RunFrames(*_options.frames);
+    else if (_options.seconds) RunSeconds(*_options.seconds);
+    else
+        while (!_engine->QuitRequested()) Step();
+    return 0;
+}
+
+}  // namespace engine

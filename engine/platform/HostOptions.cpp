@@ -1,0 +1,87 @@
+#include "engine/platform/HostOptions.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cmath>
+#include <iostream>
+#include <sstream>
+
+namespace engine {
+
+ParseResult ParseHostOptions(int argc, const char* const* argv, HostOptions& out) {
+    CLI::App app{"GlueSort: a casual 3D physics puzzle game", "gluesort"};
+    int64_t frames = -1;
+    double seconds = -1.0;
+    int width = 0, height = 0;
+    std::string level = "info";
+    app.add_flag("--headless", out.headless, "Run without a window");
+    app.add_option("--frames", frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
+    app.add_option("--seconds", seconds, "Stop after S seconds of game time")->check(CLI::NonNegativeNumber);
+    app.add_option("--frame-time", out.frameTime, "Headless frame length in seconds")->check(CLI::PositiveNumber);
+    app.add_option("--seed", out.seed, "Seed of the random source");
+    app.add_option("--width", width, "Screen width in pixels")->check(CLI::Range(1, 16384));
+    app.add_option("--height", height, "Screen height in pixels")->check(CLI::Range(1, 16384));
+    app.add_option("--input", out.inputFile, "Scripted pointer input (headless)")->check(CLI::ExistingFile);
+    app.add_option("--data-dir", out.dataDir, "Folder of the settings store");
+    app.add_option("--log-level", level, "info, warning, error or exception")
+        ->check(CLI::IsMember({"info", "warning", "error", "exception"}));
+    app.add_option("--assets", out.assetsDir, "Asset store folder")->check(CLI::ExistingDirectory);
+    app.add_option("--scene", out.scene, "Scene to start with instead of the first scene");
+    app.add_option("--screenshot", out.screenshot, "Write the last frame as a PNG at the end of the run");
+    app.add_flag("--stats", out.stats, "Print frame statistics at the end of the run");
+    app.add_flag("--check-assets", out.checkAssets, "Load every scene and template and report problems");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        std::cout << app.help();
+        return {false, 0};
+    } catch (const CLI::ParseError& e) {
+        std::cerr << "gluesort: " << e.what() << "\n";
+        return {false, 2};
+    }
+    if (frames >= 0) out.frames = frames;
+    if (seconds >= 0) out.seconds = seconds;
+    if (width > 0) out.width = width;
+    if (height > 0) out.height = height;
+    ParseLogLevel(level, out.logLevel);
+    return {true, 0};
+}
+
+bool ParseInputScript(const std::string& text, const std::string& fileName, std::vector<ScriptedPointer>& out, std::string& error) {
+    std::istringstream in(text);
+    std::string line;
+    int number = 0;
+    double last = -1.0;
+    while (std::getline(in, line)) {
+        ++number;
+        if (auto hash = line.find('#'); hash != std::string::npos) line.resize(hash);
+        std::istringstream fields(line);
+        std::string first;
+        if (!(fields >> first)) continue;  // blank or comment
+        ScriptedPointer e;
+        std::string action, extra;
+        fields.clear();
+        fields.str(line);
+        bool ok = static_cast<bool>(fields >> e.time >> action >> e.x >> e.y) && !(fields >> extra);
+        if (ok) {
+            if (action == "down") e.action = 0;
+            else if (action == "move") e.action = 1;
+            else if (action == "up") e.action = 2;
+            else ok = false;
+        }
+        ok = ok && std::isfinite(e.time) && e.time >= 0.0 && std::isfinite(e.x) && std::isfinite(e.y);
+        if (!ok) {
+            error = fileName + ":" + std::to_string(number) + ": expected 'TIME down|move|up X Y', got '" + line + "'";
+            return false;
+        }
+        if (e.time < last) {
+            error = fileName + ":" + std::to_string(number) + ": time goes backwards";
+            return false;
+        }
+        last = e.time;
+        out.push_back(e);
+    }
+    return true;
+}
+
+}  // namespace engine

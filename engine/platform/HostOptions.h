@@ -1,0 +1,46 @@
+#pragma once
+#include "engine/core/Log.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+/// What the program was asked to do, from its command line.
+struct HostOptions {
+    bool headless = false;
+    std::optional<int64_t> frames;   // stop after this many frames
+    std::optional<double> seconds;   // stop after this much game time
+    double frameTime = 1.0 / 60.0;   // headless frame length
+    uint64_t seed = 1;
+    std::optional<int> width, height;
+    std::string inputFile;
+    std::string dataDir;
+    LogLevel logLevel = LogLevel::Info;
+    std::string assetsDir;
+    std::string scene;
+    std::string screenshot;
+    bool stats = false;
+    bool checkAssets = false;
+};
+
+/// Outcome of reading the command line: go on, or leave with an exit code (0 after --help, 2 on errors).
+struct ParseResult {
+    bool run = true;
+    int exitCode = 0;
+};
+/// Parses the command line; errors are written to stderr in one line naming the option.
+ParseResult ParseHostOptions(int argc, const char* const* argv, HostOptions& out);
+
+/// One line of an input script: at a time in seconds, a pointer goes down, moves or goes up at x, y.
+struct ScriptedPointer {
+    double time = 0.0;
+    int action = 0;  // 0 down, 1 move, 2 up (PointerAction order)
+    float x = 0.0f, y = 0.0f;
+};
+/// Reads an input script ("TIME down|move|up X Y" a line, '#' comments); false with a message naming the line.
+bool ParseInputScript(const std::string& text, const std::string& fileName, std::vector<ScriptedPointer>& out, std::string& error);
+
+}  // namespace engine
