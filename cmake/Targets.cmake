@@ -24,3 +24,11 @@ function(gluesort_bench name)
   target_include_directories(bench_${name} PRIVATE ${PROJECT_SOURCE_DIR})
   set_target_properties(bench_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 endfunction()
+
+# gluesort_game_module(NAME DEPS...): one library per game subsystem folder (game/NAME).
+function(gluesort_game_module name)
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(game_${name} STATIC ${srcs})
+  target_include_directories(game_${name} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/game)
+  target_link_libraries(game_${name} PUBLIC ${ARGN})
+endfunction()
