@@ -1,0 +1,138 @@
+// Steps and queries of the ball scene, through raw Bullet and through the engine's components in the
+// same run, then prints ours/raw ratios.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "bench/physics/BallScene.h"
+#include "bench/physics/OursWorld.h"
+#include "bench/physics/RawWorld.h"
+
+using namespace bench_physics;
+
+namespace {
+
+// Steps timed per settling run: the first two seconds after the drop, when most contacts form.
+constexpr int kSettleSteps = 100;
+constexpr int kMaxRestSteps = 5000;
+
+template <class World>
+void BM_Settle(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        World world(n);
+        const auto t0 = std::chrono::steady_clock::now();
+        for (int i = 0; i < kSettleSteps; ++i) world.Step();
+        const std::chrono::duration<double> dt = std::chrono::steady_clock::now() - t0;
+        // Reported per step so that the figure reads as ms per step.
+        state.SetIterationTime(dt.count() / kSettleSteps);
+    }
+}
+
+// Settled worlds are kept between the runs Google Benchmark makes to pick an iteration count, since
+// settling a thousand balls takes seconds.
+template <class World>
+World& SettledWorld(int n) {
+    static std::map<int, std::unique_ptr<World>> worlds;
+    auto& w = worlds[n];
+    if (!w) {
+        w = std::make_unique<World>(n);
+        w->Settle(kMaxRestSteps);
+    }
+    return *w;
+}
+
+template <class World>
+void BM_Rest(benchmark::State& state) {
+    World& world = SettledWorld<World>(static_cast<int>(state.range(0)));
+    state.counters["awake"] = world.AwakeCount();
+    for (auto _ : state) world.Step();
+}
+
+template <class World>
+void BM_SphereCast(benchmark::State& state) {
+    World& world = SettledWorld<World>(static_cast<int>(state.range(0)));
+    const auto points = CastPoints(256);
+    size_t i = 0, hits = 0;
+    for (auto _ : state) {
+        const BallStart& p = points[i++ & 255];
+        hits += world.SphereCastDown(btVector3(p.x, p.y, p.z));
+    }
+    state.counters["hit_share"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
+}
+
+template <class World>
+void BM_RayCast(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    World& world = SettledWorld<World>(n);
+    std::vector<btVector3> from;
+    for (int b = 0; b < n; ++b) from.push_back(world.BallPosition(b));
+    size_t i = 0, hits = 0;
+    for (auto _ : state) {
+        hits += world.RayCastDown(from[i]);
+        if (++i == from.size()) i = 0;
+    }
+    state.counters["hit_share"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
+}
+
+void Sizes(benchmark::internal::Benchmark* b) {
+    for (int n : {100, 500, 1000}) b->Arg(n);
+}
+
+BENCHMARK(BM_Settle<RawWorld>)->Name("Settle/raw")->Apply(Sizes)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Settle<OursWorld>)->Name("Settle/ours")->Apply(Sizes)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Rest<RawWorld>)->Name("Rest/raw")->Apply(Sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Rest<OursWorld>)->Name("Rest/ours")->Apply(Sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SphereCast<RawWorld>)->Name("SphereCast/raw")->Apply(Sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SphereCast<OursWorld>)->Name("SphereCast/ours")->Apply(Sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RayCast<RawWorld>)->Name("RayCast/raw")->Apply(Sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RayCast<OursWorld>)->Name("RayCast/ours")->Apply(Sizes)->Unit(benchmark::kMicrosecond);
+
+// Keeps every run's time per iteration so the ratios can be printed after the table.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs)
+            if (r.run_type == Run::RT_Iteration && !r.error_occurred)
+                times[r.benchmark_name()] = {r.GetAdjustedRealTime(), benchmark::GetTimeUnitString(r.time_unit)};
+    }
+    struct Time {
+        double value;
+        const char* unit;
+    };
+    std::map<std::string, Time> times;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    struct Line {
+        const char* what;
+        const char* per;
+    };
+    for (const Line& line : {Line{"Settle", "step"}, Line{"Rest", "step"}, Line{"SphereCast", "call"},
+                             Line{"RayCast", "call"}}) {
+        const char* what = line.what;
+        const char* per = line.per;
+        for (int n : {100, 500, 1000}) {
+            const std::string suffix = "/" + std::to_string(n);
+            auto raw = reporter.times.find(std::string(what) + "/raw" + suffix);
+            auto ours = reporter.times.find(std::string(what) + "/ours" + suffix);
+            if (raw == reporter.times.end() || ours == reporter.times.end()) continue;
+            std::printf("ratio %-10s N=%-4d ours %8.4f %s/%s  raw %8.4f %s/%s  ours/raw %.3f\n", what, n,
+                        ours->second.value, ours->second.unit, per, raw->second.value, raw->second.unit, per,
+                        ours->second.value / raw->second.value);
+        }
+    }
+    benchmark::Shutdown();
+    return 0;
+}

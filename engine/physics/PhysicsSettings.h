@@ -1,0 +1,46 @@
+#pragma once
+#include <glm/vec3.hpp>
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace engine {
+
+/// Number of physics layers.
+inline constexpr int kLayerCount = 32;
+
+/// World-wide physics values: what the project settings give, plus the tuning the ball game needs.
+struct PhysicsSettings {
+    /// Acceleration of every body with gravity on.
+    glm::vec3 Gravity{0.0f, -9.81f, 0.0f};
+    /// Length of one physics step in seconds.
+    float FixedTimestep = 0.02f;
+    /// Layer names by index; empty names are unused layers.
+    std::array<std::string, kLayerCount> LayerNames{"Default"};
+    /// Bit j of row i: layer i collides with layer j. Kept symmetric by SetLayerCollision.
+    std::array<uint32_t, kLayerCount> CollisionMatrix = AllCollide();
+    /// Sequential impulse iterations; 10 keeps stacked balls from sinking into each other.
+    int SolverIterations = 10;
+    /// Speeds below which a body may sleep; Bullet's defaults freeze balls that still roll.
+    float LinearSleepingThreshold = 0.1f;
+    float AngularSleepingThreshold = 0.3f;
+    /// Friction and bounce of a collider without a material.
+    float DefaultFriction = 0.5f;
+    float DefaultBounciness = 0.0f;
+    /// Rolling and spinning friction of sphere colliders: without it piles of balls never sleep.
+    float SphereRollingFriction = 0.01f;
+
+    /// Sets whether two layers collide (both directions).
+    void SetLayerCollision(int a, int b, bool collide);
+    /// Whether two layers collide.
+    bool LayersCollide(int a, int b) const;
+
+    static std::array<uint32_t, kLayerCount> AllCollide() {
+        std::array<uint32_t, kLayerCount> m{};
+        m.fill(0xFFFFFFFFu);
+        return m;
+    }
+};
+
+}  // namespace engine

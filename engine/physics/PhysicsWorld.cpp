@@ -1,0 +1,539 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/BulletMath.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/physics/Rigidbody.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace detail {
+
+struct BulletParts {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+};
+
+void BodyMotionState::setWorldTransform(const btTransform& t) {
+    pose = t;
+    PhysicsBody& b = *owner;
+    b.transform->SetPositionAndRotation(ToGlm(t.getOrigin()), ToGlm(t.getRotation()));
+    b.syncedVersion = b.transform->Version();
+    ++b.world->_writesThisStep;
+}
+
+bool PhysicsBody::IsDynamic() const { return rigidbody && !rigidbody->IsKinematic(); }
+bool PhysicsBody::IsKinematic() const { return rigidbody && rigidbody->IsKinematic(); }
+
+Collider* PhysicsBody::ColliderAt(int childIndex) const {
+    if (colliders.empty()) return nullptr;
+    if (compound && childIndex >= 0 && childIndex < static_cast<int>(colliders.size()))
+        return colliders[static_cast<size_t>(childIndex)];
+    return colliders.front();
+}
+
+}  // namespace detail
+
+namespace {
+
+using detail::PhysicsBody;
+
+PhysicsBody* Owner(const btCollisionObject* o) {
+    return o && o->getUserIndex2() == detail::kOwnedTag ? static_cast<PhysicsBody*>(o->getUserPointer()) : nullptr;
+}
+
+// Material combine modes per pair. Bullet's hooks are process-wide, so bodies of other worlds keep
+// Bullet's own rule (the product).
+btScalar CombineFriction(const btCollisionObject* a, const btCollisionObject* b) {
+    PhysicsBody* pa = Owner(a);
+    PhysicsBody* pb = Owner(b);
+    if (!pa || !pb) return btManifoldResult::calculateCombinedFriction(a, b);
+    const auto mode = std::max(pa->frictionCombine, pb->frictionCombine);
+    return CombinePhysicValues(mode, a->getFriction(), b->getFriction());
+}
+
+btScalar CombineRestitution(const btCollisionObject* a, const btCollisionObject* b) {
+    PhysicsBody* pa = Owner(a);
+    PhysicsBody* pb = Owner(b);
+    if (!pa || !pb) return btManifoldResult::calculateCombinedRestitution(a, b);
+    const auto mode = std::max(pa->bounceCombine, pb->bounceCombine);
+    return CombinePhysicValues(mode, a->getRestitution(), b->getRestitution());
+}
+
+uint64_t PairKey(uint32_t a, uint32_t b) {
+    if (a > b) std::swap(a, b);
+    return (uint64_t{a} << 32) | b;
+}
+
+// Layer filtering of queries by the hit body's own layer only, so a body whose layer collides with
+// nothing can still be found by a cast.
+struct LayerRayCallback : btCollisionWorld::ClosestRayResultCallback {
+    using ClosestRayResultCallback::ClosestRayResultCallback;
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return (proxy->m_collisionFilterGroup & m_collisionFilterMask) != 0;
+    }
+};
+
+struct LayerSweepCallback : btCollisionWorld::ClosestConvexResultCallback {
+    using ClosestConvexResultCallback::ClosestConvexResultCallback;
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return (proxy->m_collisionFilterGroup & m_collisionFilterMask) != 0;
+    }
+};
+
+int GroupOf(int layer) { return static_cast<int>(1u << layer); }
+
+}  // namespace
+
+struct PhysicsWorld::ContactEvent {
+    Ref<Collider> a, b;
+    glm::vec3 point;
+    glm::vec3 normalOnB;  // from b towards a
+    glm::vec3 velocityA, velocityB;
+    bool trigger;
+};
+
+PhysicsWorld::PhysicsWorld(const PhysicsSettings& settings) : _bt(std::make_unique<detail::BulletParts>()) {
+    gCalculateCombinedFrictionCallback = &CombineFriction;
+    gCalculateCombinedRestitutionCallback = &CombineRestitution;
+    ApplySettings(settings);
+}
+
+PhysicsWorld::~PhysicsWorld() { OnShutdown(); }
+
+void PhysicsWorld::OnShutdown() {
+    if (_shutdown) return;
+    _shutdown = true;
+    for (auto& b : _bodies) {
+        RemoveFromWorld(*b);
+        for (Collider* c : b->colliders) c->_body = nullptr;
+        if (b->rigidbody) b->rigidbody->_body = nullptr;
+    }
+    _bodies.clear();
+    _dirty.clear();
+}
+
+void PhysicsWorld::ApplySettings(const PhysicsSettings& settings) {
+    const bool layersChanged = settings.CollisionMatrix != _settings.CollisionMatrix;
+    _settings = settings;
+    _bt->world.setGravity(ToBt(settings.Gravity));
+    _bt->world.getSolverInfo().m_numIterations = std::max(1, settings.SolverIterations);
+    for (auto& b : _bodies) {
+        // Bodies take the world's gravity only when added; those with gravity on follow the change now.
+        if (b->body && b->rigidbody && b->rigidbody->UseGravity()) b->body->setGravity(ToBt(settings.Gravity));
+        if (layersChanged && b->inWorld) MarkDirty(*b);
+        if (b->body) b->body->setSleepingThresholds(settings.LinearSleepingThreshold, settings.AngularSleepingThreshold);
+    }
+}
+
+btDiscreteDynamicsWorld& PhysicsWorld::BulletWorld() { return _bt->world; }
+
+int PhysicsWorld::BodyCount() const { return _bt->world.getNumCollisionObjects(); }
+
+int PhysicsWorld::AwakeCount() const {
+    int n = 0;
+    for (auto& b : _bodies)
+        if (b->inWorld && b->IsDynamic() && b->body->isActive()) ++n;
+    return n;
+}
+
+// ---- bookkeeping ----------------------------------------------------------------------------
+
+PhysicsBody& PhysicsWorld::BodyFor(GameObject& go) {
+    for (Collider* c : go.GetComponents<Collider>())
+        if (c->_body) return *c->_body;
+    if (auto* rb = go.GetComponent<Rigidbody>(); rb && rb->_body) return *rb->_body;
+    auto owned = std::make_unique<PhysicsBody>();
+    PhysicsBody& b = *owned;
+    b.world = this;
+    b.object = &go;
+    b.transform = go.GetTransform();
+    b.motion.owner = &b;
+    b.index = _bodies.size();
+    _bodies.push_back(std::move(owned));
+    return b;
+}
+
+void PhysicsWorld::AddCollider(Collider& c) {
+    if (_shutdown || c._body) return;
+    PhysicsBody& b = BodyFor(*c.GetGameObject());
+    // Keep the colliders in component order so a compound's child indices are stable.
+    b.colliders.push_back(&c);
+    const auto& comps = c.GetGameObject()->Components();
+    auto order = [&](Collider* x) {
+        return std::find_if(comps.begin(), comps.end(), [x](const auto& p) { return p.get() == x; }) - comps.begin();
+    };
+    std::sort(b.colliders.begin(), b.colliders.end(), [&](Collider* x, Collider* y) { return order(x) < order(y); });
+    c._body = &b;
+    MarkDirty(b);
+}
+
+void PhysicsWorld::RemoveCollider(Collider& c) {
+    PhysicsBody* b = c._body;
+    if (!b) return;
+    c._body = nullptr;
+    b->colliders.erase(std::remove(b->colliders.begin(), b->colliders.end(), &c), b->colliders.end());
+    MarkDirty(*b);
+    ReleaseIfEmpty(*b);
+}
+
+void PhysicsWorld::AddRigidbody(Rigidbody& rb) {
+    if (_shutdown || rb._body) return;
+    PhysicsBody& b = BodyFor(*rb.GetGameObject());
+    b.rigidbody = &rb;
+    rb._body = &b;
+    MarkDirty(b);
+}
+
+void PhysicsWorld::RemoveRigidbody(Rigidbody& rb) {
+    PhysicsBody* b = rb._body;
+    if (!b) return;
+    // Keep the velocity for a later re-enable, as the body itself goes away.
+    if (b->body && b->inWorld) {
+        rb._pendingVelocity = ToGlm(b->body->getLinearVelocity());
+        rb._pendingAngularVelocity = ToGlm(b->body->getAngularVelocity());
+    }
+    rb._body = nullptr;
+    b->rigidbody = nullptr;
+    MarkDirty(*b);
+    ReleaseIfEmpty(*b);
+}
+
+void PhysicsWorld::ReleaseIfEmpty(PhysicsBody& b) {
+    if (!b.colliders.empty() || b.rigidbody) return;
+    RemoveFromWorld(b);
+    _dirty.erase(std::remove(_dirty.begin(), _dirty.end(), &b), _dirty.end());
+    const size_t i = b.index;
+    std::swap(_bodies[i], _bodies.back());
+    _bodies[i]->index = i;
+    _bodies.pop_back();
+}
+
+void PhysicsWorld::MarkDirty(PhysicsBody& b) {
+    if (b.dirty) return;
+    b.dirty = true;
+    _dirty.push_back(&b);
+}
+
+void PhysicsWorld::RemoveFromWorld(PhysicsBody& b) {
+    if (!b.inWorld) return;
+    WakeTouching(b);
+    _bt->world.removeRigidBody(b.body.get());
+    b.inWorld = false;
+    _structureChanged = true;
+}
+
+// Bodies resting on one that goes away or changes would otherwise sleep on in mid-air.
+void PhysicsWorld::WakeTouching(PhysicsBody& b) {
+    btDispatcher& d = _bt->dispatcher;
+    const btCollisionObject* self = b.body.get();
+    for (int i = 0, n = d.getNumManifolds(); i < n; ++i) {
+        btPersistentManifold* m = d.getManifoldByIndexInternal(i);
+        const btCollisionObject* other = m->getBody0() == self ? m->getBody1() : m->getBody1() == self ? m->getBody0() : nullptr;
+        if (other && !other->isStaticOrKinematicObject()) const_cast<btCollisionObject*>(other)->activate();
+    }
+}
+
+// ---- building ---------------------------------------------------------------------------------
+
+void PhysicsWorld::Rebuild(PhysicsBody& b) {
+    b.dirty = false;
+    RemoveFromWorld(b);
+    if (b.colliders.empty()) return;  // a rigid body alone has nothing to collide with
+
+    const glm::vec3 scale = glm::abs(b.transform->LossyScale());
+    b.builtScale = scale;
+    b.shapes.clear();
+    b.compound.reset();
+    bool anyOffset = false;
+    for (Collider* c : b.colliders) {
+        b.shapes.push_back(c->CreateShape(scale));
+        anyOffset |= c->ShapeCenter() != glm::vec3(0.0f);
+    }
+    btCollisionShape* shape = b.shapes.front().get();
+    if (b.shapes.size() > 1 || anyOffset) {
+        b.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.shapes.size()));
+        for (size_t i = 0; i < b.shapes.size(); ++i) {
+            btTransform local(btQuaternion::getIdentity(), ToBt(b.colliders[i]->ShapeCenter() * scale));
+            b.compound->addChildShape(local, b.shapes[i].get());
+        }
+        shape = b.compound.get();
+    }
+
+    const bool dynamic = b.IsDynamic();
+    const float mass = dynamic ? std::max(b.rigidbody->Mass(), 1e-6f) : 0.0f;
+    btVector3 inertia(0, 0, 0);
+    if (dynamic) shape->calculateLocalInertia(mass, inertia);
+
+    b.motion.pose = btTransform(ToBt(b.transform->Rotation()), ToBt(b.transform->Position()));
+    if (!b.body) {
+        btRigidBody::btRigidBodyConstructionInfo info(mass, &b.motion, shape, inertia);
+        b.body = std::make_unique<btRigidBody>(info);
+        b.body->setUserPointer(&b);
+        b.body->setUserIndex2(detail::kOwnedTag);
+    } else {
+        b.body->setCollisionShape(shape);
+        b.body->setMassProps(mass, inertia);
+        b.body->updateInertiaTensor();
+    }
+    btRigidBody& body = *b.body;
+    body.setWorldTransform(b.motion.pose);
+    body.setInterpolationWorldTransform(b.motion.pose);
+    b.serial = _nextSerial++;
+    body.setUserIndex(static_cast<int>(b.serial));
+
+    int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
+                                              btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    if (!b.rigidbody) flags |= btCollisionObject::CF_STATIC_OBJECT;
+    else if (b.rigidbody->IsKinematic()) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    b.trigger = std::all_of(b.colliders.begin(), b.colliders.end(), [](Collider* c) { return c->IsTrigger(); });
+    if (b.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    body.setCollisionFlags(flags);
+
+    // Material of the first collider that has one stands for the body.
+    std::shared_ptr<PhysicMaterial> mat;
+    for (Collider* c : b.colliders)
+        if (c->SharedMaterial()) {
+            mat = c->SharedMaterial();
+            break;
+        }
+    body.setFriction(mat ? mat->DynamicFriction : _settings.DefaultFriction);
+    body.setRestitution(mat ? mat->Bounciness : _settings.DefaultBounciness);
+    b.frictionCombine = mat ? mat->FrictionCombine : PhysicMaterialCombine::Average;
+    b.bounceCombine = mat ? mat->BounceCombine : PhysicMaterialCombine::Average;
+    const bool rolls = std::all_of(b.colliders.begin(), b.colliders.end(), [](Collider* c) { return c->Rolls(); });
+    body.setRollingFriction(rolls ? _settings.SphereRollingFriction : 0.0f);
+    body.setSpinningFriction(rolls ? _settings.SphereRollingFriction : 0.0f);
+    body.setSleepingThresholds(_settings.LinearSleepingThreshold, _settings.AngularSleepingThreshold);
+
+    if (dynamic) {
+        // Small fast bodies would pass thin colliders in one step; sweep them once they move more
+        // than their own size per step.
+        float inner = std::numeric_limits<float>::max();
+        for (Collider* c : b.colliders) inner = std::min(inner, c->InnerRadius(scale));
+        body.setCcdMotionThreshold(inner);
+        body.setCcdSweptSphereRadius(0.8f * inner);
+        auto damping = [](float d) { return 1.0f - std::exp(-std::max(d, 0.0f)); };
+        body.setDamping(damping(b.rigidbody->Drag()), damping(b.rigidbody->AngularDrag()));
+    } else {
+        body.setCcdMotionThreshold(0);
+        body.setLinearVelocity(btVector3(0, 0, 0));
+        body.setAngularVelocity(btVector3(0, 0, 0));
+    }
+
+    b.layer = b.object->Layer();
+    _bt->world.addRigidBody(&body, GroupOf(b.layer), static_cast<int>(_settings.CollisionMatrix[b.layer]));
+    b.inWorld = true;
+    _structureChanged = true;
+    if (b.rigidbody) {
+        if (b.rigidbody->UseGravity()) {
+            body.setFlags(body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+            body.setGravity(ToBt(_settings.Gravity));
+        } else {
+            body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+            body.setGravity(btVector3(0, 0, 0));
+        }
+    }
+    if (dynamic) {
+        body.setLinearVelocity(ToBt(b.rigidbody->_pendingVelocity));
+        body.setAngularVelocity(ToBt(b.rigidbody->_pendingAngularVelocity));
+        b.rigidbody->_pendingVelocity = glm::vec3(0.0f);
+        b.rigidbody->_pendingAngularVelocity = glm::vec3(0.0f);
+        body.activate(true);
+    } else {
+        body.activate(true);
+        WakeTouching(b);
+    }
+    b.syncedVersion = b.transform->Version();
+}
+
+// ---- transforms -------------------------------------------------------------------------------
+
+void PhysicsWorld::FollowTransform(PhysicsBody& b) {
+    b.syncedVersion = b.transform->Version();
+    if (!b.inWorld) return;
+    const glm::vec3 scale = glm::abs(b.transform->LossyScale());
+    const glm::vec3 d = glm::abs(scale - b.builtScale);
+    if (std::max({d.x, d.y, d.z}) > 1e-5f * std::max(1.0f, MaxAbsComponent(b.builtScale))) {
+        Rebuild(b);
+        return;
+    }
+    const btTransform pose(ToBt(b.transform->Rotation()), ToBt(b.transform->Position()));
+    const btTransform old = b.body->getWorldTransform();
+    if (pose.getOrigin() == old.getOrigin() && pose.getRotation() == old.getRotation()) return;
+    btRigidBody& body = *b.body;
+    b.motion.pose = pose;
+    body.setWorldTransform(pose);
+    if (b.IsKinematic()) {
+        // Bullet derives the kinematic velocity from the last step's pose; wake only while moving.
+        body.activate();
+    } else {
+        body.setInterpolationWorldTransform(pose);
+        body.activate();
+        if (!b.rigidbody) WakeTouching(b);
+    }
+    _bt->world.updateSingleAabb(&body);
+    _structureChanged = true;
+}
+
+void PhysicsWorld::SyncTransforms() {
+    if (_shutdown) return;
+    while (!_dirty.empty()) {
+        auto dirty = std::move(_dirty);
+        _dirty.clear();
+        for (PhysicsBody* b : dirty)
+            if (b->dirty) Rebuild(*b);
+    }
+    if (SceneEditStamp() == _seenStamp) return;
+    for (size_t i = 0; i < _bodies.size(); ++i) {
+        PhysicsBody& b = *_bodies[i];
+        if (b.object->Layer() != b.layer && b.inWorld) {
+            // Group and mask are read only when the broadphase pairs bodies: re-add to re-pair now.
+            Rebuild(b);
+            continue;
+        }
+        if (b.transform->Version() != b.syncedVersion) FollowTransform(b);
+    }
+    _seenStamp = SceneEditStamp();
+}
+
+// ---- stepping and contacts --------------------------------------------------------------------
+
+void PhysicsWorld::Step(float dt) {
+    if (_shutdown || dt <= 0.0f) return;
+    SyncTransforms();
+    _writesThisStep = 0;
+    _bt->world.stepSimulation(dt, 0);
+    FindContacts();
+    DeliverContacts();
+}
+
+void PhysicsWorld::FindContacts() {
+    // Contacts change only where something moved: skip the walk while everything sleeps.
+    const bool quiet = _writesThisStep == 0 && !_structureChanged;
+    _quietSteps = quiet ? _quietSteps + 1 : 0;
+    _structureChanged = false;
+    if (_quietSteps >= 2) return;
+
+    _touchingNow.clear();
+    btDispatcher& d = _bt->dispatcher;
+    for (int i = 0, n = d.getNumManifolds(); i < n; ++i) {
+        btPersistentManifold* m = d.getManifoldByIndexInternal(i);
+        // A pair touches while its manifold holds a point; distances flicker around zero at rest.
+        if (m->getNumContacts() == 0) continue;
+        PhysicsBody* a = Owner(m->getBody0());
+        PhysicsBody* b = Owner(m->getBody1());
+        if (!a || !b) continue;
+        const uint64_t key = PairKey(a->serial, b->serial);
+        _touchingNow.insert(key);
+        if (_touching.count(key)) continue;
+        const btManifoldPoint& p = m->getContactPoint(0);
+        ContactEvent e;
+        e.a = a->ColliderAt(p.m_index0);
+        e.b = b->ColliderAt(p.m_index1);
+        e.point = ToGlm(p.getPositionWorldOnB());
+        e.normalOnB = ToGlm(p.m_normalWorldOnB);
+        e.velocityA = ToGlm(a->body->getLinearVelocity());
+        e.velocityB = ToGlm(b->body->getLinearVelocity());
+        e.trigger = a->trigger || b->trigger;
+        _events.push_back(e);
+    }
+    std::swap(_touching, _touchingNow);
+}
+
+void PhysicsWorld::DeliverContacts() {
+    if (_events.empty()) return;
+    auto events = std::move(_events);
+    _events.clear();
+    for (const ContactEvent& e : events) {
+        for (int side = 0; side < 2; ++side) {
+            Collider* self = side == 0 ? e.a.Get() : e.b.Get();
+            Collider* other = side == 0 ? e.b.Get() : e.a.Get();
+            if (!self || !other) break;  // a callback destroyed one of them
+            GameObject* go = self->GetGameObject();
+            for (Behaviour* beh : go->GetComponents<Behaviour>()) {
+                Ref<Behaviour> alive(beh);
+                if (!alive || !beh->IsActiveAndEnabled()) continue;
+                if (!Ref<Collider>(other)) break;
+                if (e.trigger) {
+                    beh->OnTriggerEnter(*other);
+                } else {
+                    Collision c;
+                    c.collider = other;
+                    c.rigidbody = other->AttachedRigidbody();
+                    c.gameObject = other->GetGameObject();
+                    c.point = e.point;
+                    c.normal = side == 0 ? e.normalOnB : -e.normalOnB;
+                    c.relativeVelocity = side == 0 ? e.velocityB - e.velocityA : e.velocityA - e.velocityB;
+                    beh->OnCollisionEnter(c);
+                }
+                if (!e.a || !e.b) break;
+            }
+        }
+    }
+}
+
+// ---- queries ----------------------------------------------------------------------------------
+
+std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                                                uint32_t layerMask) {
+    const float len = glm::length(direction);
+    if (!(len > 0.0f) || !(maxDistance > 0.0f) || std::isnan(maxDistance)) return std::nullopt;
+    SyncTransforms();
+    // Bullet's ray needs an end point; an endless ray ends far past any board.
+    const float dist = std::min(maxDistance, 1e6f);
+    const glm::vec3 dir = direction / len;
+    const btVector3 from = ToBt(origin), to = ToBt(origin + dir * dist);
+    LayerRayCallback cb(from, to);
+    cb.m_collisionFilterMask = static_cast<int>(layerMask);
+    _bt->world.rayTest(from, to, cb);
+    if (!cb.hasHit()) return std::nullopt;
+    PhysicsBody* b = Owner(cb.m_collisionObject);
+    if (!b) return std::nullopt;
+    RaycastHit hit;
+    hit.collider = b->ColliderAt(-1);
+    hit.gameObject = b->object;
+    hit.rigidbody = b->rigidbody;
+    hit.point = ToGlm(cb.m_hitPointWorld);
+    hit.normal = ToGlm(cb.m_hitNormalWorld.normalized());
+    hit.distance = cb.m_closestHitFraction * dist;
+    return hit;
+}
+
+std::optional<RaycastHit> PhysicsWorld::SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
+                                                   float maxDistance, uint32_t layerMask) {
+    const float len = glm::length(direction);
+    if (!(len > 0.0f) || !(maxDistance > 0.0f) || !(radius > 0.0f) || std::isnan(maxDistance)) return std::nullopt;
+    SyncTransforms();
+    const float dist = std::min(maxDistance, 1e6f);
+    const glm::vec3 dir = direction / len;
+    const btTransform from(btQuaternion::getIdentity(), ToBt(origin));
+    const btTransform to(btQuaternion::getIdentity(), ToBt(origin + dir * dist));
+    btSphereShape sphere(radius);
+    LayerSweepCallback cb(from.getOrigin(), to.getOrigin());
+    cb.m_collisionFilterMask = static_cast<int>(layerMask);
+    _bt->world.convexSweepTest(&sphere, from, to, cb);
+    if (!cb.hasHit()) return std::nullopt;
+    PhysicsBody* b = Owner(cb.m_hitCollisionObject);
+    if (!b) return std::nullopt;
+    RaycastHit hit;
+    hit.collider = b->ColliderAt(-1);
+    hit.gameObject = b->object;
+    hit.rigidbody = b->rigidbody;
+    hit.point = ToGlm(cb.m_hitPointWorld);
+    hit.normal = ToGlm(cb.m_hitNormalWorld.normalized());
+    hit.distance = cb.m_closestHitFraction * dist;
+    return hit;
+}
+
+}  // namespace engine

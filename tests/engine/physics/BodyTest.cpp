@@ -1,0 +1,184 @@
+#include "PhysicsFixture.h"
+
+#include "engine/assets/PhysicMaterial.h"
+#include "engine/physics/MeshCollider.h"
+
+#include <memory>
+
+namespace physics_test {
+namespace {
+
+TEST_F(PhysicsTest, FreeFallFollowsGravity) {
+    GameObject* ball = Ball({0, 20, 0});
+    Steps(50);
+    auto* rb = ball->GetComponent<Rigidbody>();
+    const float fallen = 20.0f - ball->GetTransform()->Position().y;
+    EXPECT_NEAR(rb->Velocity().y, -9.81f, 0.0981f);
+    // A 50 Hz semi-implicit Euler step leads the analytic 4.905 by g·dt·t/2 ≈ 2%.
+    EXPECT_NEAR(fallen, 4.905f, 0.025f * 4.905f);
+    EXPECT_GT(fallen, 4.905f * 0.99f);
+}
+
+TEST_F(PhysicsTest, BallComesToRestOnBoardAndSleeps) {
+    Board();
+    GameObject* ball = Ball({0.3f, 1.0f, -0.2f});
+    Steps(250);
+    const glm::vec3 p = ball->GetTransform()->Position();
+    EXPECT_NEAR(p.y, 0.12f, 0.01f);
+    EXPECT_NEAR(p.x, 0.3f, 0.02f);
+    EXPECT_TRUE(ball->GetComponent<Rigidbody>()->IsSleeping());
+}
+
+TEST_F(PhysicsTest, StackedBallsDoNotSinkIntoEachOther) {
+    Board();
+    std::vector<GameObject*> balls;
+    for (int i = 0; i < 30; ++i) balls.push_back(Ball({(i % 5) * 0.05f - 0.1f, 0.2f + i * 0.26f, (i / 5 % 2) * 0.05f}));
+    Steps(400);
+    for (size_t i = 0; i < balls.size(); ++i)
+        for (size_t j = i + 1; j < balls.size(); ++j) {
+            const float d = glm::length(balls[i]->GetTransform()->Position() - balls[j]->GetTransform()->Position());
+            EXPECT_GT(d, 0.24f * 0.95f) << i << " and " << j;
+        }
+    for (GameObject* b : balls) EXPECT_GT(b->GetTransform()->Position().y, 0.12f - 0.01f);
+}
+
+TEST_F(PhysicsTest, DynamicBodyWritesPoseIntoParentedTransform) {
+    Board();
+    GameObject* parent = GameObject::Create("Roster");
+    parent->GetTransform()->SetPosition({1, 0, 0});
+    GameObject* ball = Ball({1.5f, 0.5f, 0});
+    ball->GetTransform()->SetParent(parent->GetTransform(), true);
+    Steps(100);
+    EXPECT_NEAR(ball->GetTransform()->Position().x, 1.5f, 0.01f);
+    EXPECT_NEAR(ball->GetTransform()->LocalPosition().x, 0.5f, 0.01f);
+    EXPECT_NEAR(ball->GetTransform()->Position().y, 0.12f, 0.01f);
+}
+
+TEST_F(PhysicsTest, GravitySwitchAndVelocityWrite) {
+    GameObject* ball = Ball({0, 5, 0});
+    auto* rb = ball->GetComponent<Rigidbody>();
+    Steps(1);
+    rb->SetUseGravity(false);
+    rb->SetVelocity({0, 10, 0});
+    Steps(10);
+    EXPECT_NEAR(rb->Velocity().y, 10.0f, 1e-3f);
+    EXPECT_NEAR(ball->GetTransform()->Position().y, 5.0f - 9.81f * 0.0004f + 2.0f, 0.01f);
+    rb->SetUseGravity(true);
+    Steps(10);
+    EXPECT_NEAR(rb->Velocity().y, 10.0f - 9.81f * 0.2f, 1e-2f);
+}
+
+TEST_F(PhysicsTest, BouncesOnlyWhenTheMaterialSays) {
+    for (bool bouncy : {false, true}) {
+        GameObject* board = Board(0.0f, 0.2f, 2.0f);
+        GameObject* ball = Ball({0, 1.0f, 0});
+        if (bouncy) {
+            auto mat = std::make_shared<PhysicMaterial>();
+            mat->Bounciness = 0.8f;
+            mat->BounceCombine = PhysicMaterialCombine::Maximum;
+            board->GetComponent<BoxCollider>()->SetSharedMaterial(mat);
+        }
+        float maxRise = 0.0f, lowest = 10.0f;
+        for (int i = 0; i < 100; ++i) {
+            Steps(1);
+            const float y = ball->GetTransform()->Position().y;
+            lowest = std::min(lowest, y);
+            if (lowest < 0.2f) maxRise = std::max(maxRise, y - lowest);
+        }
+        if (bouncy) EXPECT_GT(maxRise, 0.3f);
+        else EXPECT_LT(maxRise, 0.01f);
+        DestroyImmediate(board);
+        DestroyImmediate(ball);
+    }
+}
+
+TEST_F(PhysicsTest, RescaledColliderTakesEffectByNextQuery) {
+    GameObject* board = Board(0.0f, 0.2f, 2.0f);
+    auto hit = Physics::Raycast({0, 1, 0}, {0, -1, 0}, 5.0f, LayerMask::GetMask({"Region"}));
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, 1.0f, 1e-3f);
+    // The board is centred at y = -0.1: halving its height lowers the top to -0.05.
+    board->GetTransform()->SetLocalScale({1, 0.5f, 1});
+    hit = Physics::Raycast({0, 1, 0}, {0, -1, 0}, 5.0f, LayerMask::GetMask({"Region"}));
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, 1.05f, 1e-3f);
+    // Spheres scale by their largest axis.
+    GameObject* ball = Ball({3, 0, 0}, 0.5f);
+    ball->GetComponent<Rigidbody>()->SetIsKinematic(true);
+    ball->GetTransform()->SetLocalScale({1, 3, 1});
+    hit = Physics::Raycast({3, 5, 0}, {0, -1, 0}, 10.0f, 1u << kBallLayer);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, 3.5f, 1e-3f);
+}
+
+TEST_F(PhysicsTest, ActivationAndDestroyAddAndRemoveBodies) {
+    Board();
+    GameObject* ball = Ball({0, 0.12f, 0});
+    Steps(1);
+    EXPECT_EQ(World().BodyCount(), 2);
+    ball->SetActive(false);
+    EXPECT_FALSE(Physics::Raycast({0, 1, 0}, {0, -1, 0}, 2.0f, 1u << kBallLayer));
+    EXPECT_EQ(World().BodyCount(), 1);
+    ball->SetActive(true);
+    EXPECT_TRUE(Physics::Raycast({0, 1, 0}, {0, -1, 0}, 2.0f, 1u << kBallLayer));
+    DestroyImmediate(ball);
+    EXPECT_FALSE(Physics::Raycast({0, 1, 0}, {0, -1, 0}, 2.0f, 1u << kBallLayer));
+    Steps(1);
+    EXPECT_EQ(World().BodyCount(), 1);
+}
+
+TEST_F(PhysicsTest, DeactivatingAParentRemovesChildBodies) {
+    GameObject* holder = GameObject::Create("Bead");
+    GameObject* ball = Ball({0, 1, 0});
+    ball->GetTransform()->SetParent(holder->GetTransform(), true);
+    holder->SetActive(false);
+    Steps(5);
+    EXPECT_NEAR(ball->GetTransform()->Position().y, 1.0f, 1e-6f);
+    holder->SetActive(true);
+    Steps(5);
+    EXPECT_LT(ball->GetTransform()->Position().y, 1.0f);
+}
+
+TEST_F(PhysicsTest, MeshColliderFromRawArraysHoldsABall) {
+    GameObject* ground = GameObject::Create("Ground");
+    // Two triangles of a square at y = 0, wound so their normal points up.
+    ground->AddComponent<MeshCollider>()->SetTriangles({{-2, 0, -2}, {2, 0, -2}, {2, 0, 2}, {-2, 0, 2}}, {0, 2, 1, 0, 3, 2});
+    GameObject* ball = Ball({0.5f, 1.0f, 0.5f});
+    Steps(150);
+    EXPECT_NEAR(ball->GetTransform()->Position().y, 0.12f, 0.015f);
+}
+
+TEST_F(PhysicsTest, MeshColliderWithBadIndexLogsAndSkipsTheTriangle) {
+    LogCapture log;
+    GameObject* ground = GameObject::Create("Ground");
+    ground->AddComponent<MeshCollider>()->SetTriangles({{-2, 0, -2}, {2, 0, -2}, {2, 0, 2}}, {0, 2, 1, 0, 7, 2});
+    EXPECT_TRUE(Physics::Raycast({1, 1, -1}, {0, -1, 0}, 2.0f));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "names a vertex past"));
+}
+
+// Small fill objects must never pass a thin board, whatever their drop point.
+TEST_F(PhysicsTest, SmallFastSpheresDoNotTunnelThroughThinBoard) {
+    Board(0.0f, 0.2f, 40.0f);
+    int below = 0, total = 0;
+    for (int round = 0; round < 10; ++round) {
+        std::vector<GameObject*> drops;
+        for (int i = 0; i < 100; ++i) {
+            const float x = static_cast<float>(i % 10) * 1.5f - 7.0f + 0.013f * round;
+            const float z = static_cast<float>(i / 10) * 1.5f - 7.0f + 0.007f * round;
+            GameObject* go = Ball({x, 3.0f + 0.01f * (i % 7), z}, 0.04f);
+            go->GetTransform()->SetLocalEulerAngles({13.0f * i, 7.0f * round, 0});
+            drops.push_back(go);
+        }
+        Steps(60);
+        for (GameObject* go : drops) {
+            below += go->GetTransform()->Position().y < 0.0f;
+            ++total;
+            DestroyImmediate(go);
+        }
+    }
+    EXPECT_EQ(total, 1000);
+    EXPECT_EQ(below, 0);
+}
+
+}  // namespace
+}  // namespace physics_test
