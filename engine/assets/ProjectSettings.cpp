@@ -84,7 +84,13 @@ ProjectSettings ProjectSettings::Parse(std::string_view text, const std::string&
         report("expected a JSON object at the top");
         return s;
     }
-    for (auto& [key, v] : doc.items()) {
+    // Layers first: the collision pairs name them, and JSON objects come back in key order.
+    std::vector<std::pair<std::string, const nlohmann::json*>> entries;
+    if (auto it = doc.find("layers"); it != doc.end()) entries.emplace_back("layers", &*it);
+    for (auto& [key, v] : doc.items())
+        if (key != "layers") entries.emplace_back(key, &v);
+    for (auto& [key, vp] : entries) {
+        const nlohmann::json& v = *vp;
         if (key == "layers") {
             // {"8": "LeftBall", ...}: the index is the key, so a file cannot shift layers by accident.
             if (!v.is_object()) {

@@ -11,6 +11,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace engine {
@@ -237,6 +238,69 @@ void SceneFileLoader::ReadFields(Build& build) {
             f->read(base, v, reader, key);
         }
     }
+}
+
+namespace {
+
+// Paths of a written file are the object names from its roots down, as the loader resolves them.
+class DocumentWriter : public FieldWriter {
+public:
+    explicit DocumentWriter(std::vector<const GameObject*> roots) : _roots(std::move(roots)) {}
+    std::optional<std::string> PathOf(const GameObject& object) override {
+        std::vector<const GameObject*> chain;
+        for (const GameObject* g = &object; g; g = g->ParentObject()) chain.push_back(g);
+        if (std::find(_roots.begin(), _roots.end(), chain.back()) == _roots.end()) return std::nullopt;
+        std::string path;
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it) path += (path.empty() ? "" : "/") + (*it)->Name();
+        return path;
+    }
+
+    nlohmann::json Object(const GameObject& go) {
+        nlohmann::json j;
+        j["name"] = go.Name();
+        if (go.Tag() != "Untagged") j["tag"] = go.Tag();
+        const std::string& layerName = ProjectSettings::Current().LayerToName(go.Layer());
+        if (go.Layer() != 0) j["layer"] = layerName.empty() ? nlohmann::json(go.Layer()) : nlohmann::json(layerName);
+        if (!go.ActiveSelf()) j["active"] = false;
+        const Transform* t = go.GetTransform();
+        j["transform"] = {{"position", VecToJson(t->LocalPosition())},
+                          {"rotation", QuatToJson(t->LocalRotation())},
+                          {"scale", VecToJson(t->LocalScale())}};
+        auto comps = nlohmann::json::array();
+        for (const auto& c : go.Components()) {
+            if (c.get() == t && typeid(*c) == typeid(Transform)) continue;
+            const TypeInfo* info = TypeRegistry::Instance().Of(*c);
+            if (!info) continue;  // unregistered classes have no file form
+            nlohmann::json cj = {{"type", info->FullName()}};
+            for (const TypeInfo* ti : info->Chain())
+                for (const FieldInfo& f : ti->OwnFields()) cj[f.name] = f.write(ti->Cast(c.get()), *this);
+            comps.push_back(std::move(cj));
+        }
+        if (!comps.empty()) j["components"] = std::move(comps);
+        if (!go.Children().empty()) {
+            auto ch = nlohmann::json::array();
+            for (const auto& child : go.Children()) ch.push_back(Object(*child));
+            j["children"] = std::move(ch);
+        }
+        return j;
+    }
+
+private:
+    std::vector<const GameObject*> _roots;
+};
+
+}  // namespace
+
+nlohmann::json WriteSceneDocument(const std::vector<const GameObject*>& roots) {
+    DocumentWriter w(roots);
+    auto objects = nlohmann::json::array();
+    for (const GameObject* r : roots) objects.push_back(w.Object(*r));
+    return {{"objects", std::move(objects)}};
+}
+
+nlohmann::json WriteTemplateDocument(const GameObject& root) {
+    DocumentWriter w({&root});
+    return w.Object(root);
 }
 
 bool LoadSceneFromStore(AssetStore& store, const std::string& sceneName, Scene& scene) {

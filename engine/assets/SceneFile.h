@@ -52,6 +52,11 @@ private:
     std::vector<std::string> _errors;
 };
 
+/// Writes objects as a scene document that SceneFileLoader reads back to the same fields.
+nlohmann::json WriteSceneDocument(const std::vector<const GameObject*>& roots);
+/// Writes one hierarchy as a template document.
+nlohmann::json WriteTemplateDocument(const GameObject& root);
+
 /// Fills a scene from the store's scene file of that name, attaching the roots in file order (Awake
 /// runs as each becomes active); false when the store has no scene of the name.
 bool LoadSceneFromStore(AssetStore& store, const std::string& sceneName, Scene& scene);

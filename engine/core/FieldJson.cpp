@@ -66,7 +66,8 @@ bool JsonToQuat(const nlohmann::json& j, glm::quat& out) {
     glm::quat r(q[3], q[0], q[1], q[2]);
     float len = glm::length(r);
     if (!(len > 1e-6f) || !std::isfinite(len)) return false;
-    out = r / len;
+    // Unit quaternions as written stay bit for bit; only hand-written ones are normalised.
+    out = std::abs(len - 1.0f) > 1e-5f ? r / len : r;
     return true;
 }
 

@@ -1,0 +1,129 @@
+#include "TempStore.h"
+#include "TestComponents.h"
+
+#include "engine/assets/AssetStore.h"
+#include "engine/assets/CheckAssets.h"
+#include "engine/assets/SceneFile.h"
+#include "engine/core/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+using namespace engine;
+using namespace assettest;
+
+namespace {
+
+struct BadCase {
+    const char* name;
+    const char* component;  // inserted into the "Board/Bad" object's component list
+    std::vector<std::string> expected;  // pieces of the one error line
+};
+
+class BadFileTest : public ::testing::TestWithParam<BadCase> {
+protected:
+    TempStore dir;
+    void SetUp() override {
+        dir.Write("ProjectSettings.json", R"({"layers": {"8": "LeftBall"}})");
+        dir.Write("Mats/red.mat.json", "{}");
+    }
+};
+
+// One broken value in an otherwise good file: one error naming the file, the object, the component
+// and the field; the rest of the file loads.
+TEST_P(BadFileTest, OneErrorNamesFileObjectAndFieldAndTheRestLoads) {
+    AssetStore store(dir.Root());
+    std::string text = std::string(R"({"objects": [{"name": "Board", "children": [
+        {"name": "Bad", "components": [)") + GetParam().component + R"(, {"type": "Probe", "label": "kept"}]}]},
+        {"name": "After", "components": [{"type": "Probe"}]}]})";
+    LogCapture log;
+    SceneFileLoader loader(&store, "Scenes/Level_3.scene.json");
+    auto roots = loader.LoadScene(text);
+    ASSERT_EQ(log.Count(LogLevel::Error), 1u) << (log.Entries().empty() ? "" : log.Entries()[0].text);
+    const std::string& line = log.Entries()[0].text;
+    EXPECT_EQ(loader.Errors().size(), 1u);
+    EXPECT_EQ(line.rfind("Scenes/Level_3.scene.json: object 'Board/Bad': ", 0), 0u) << line;
+    for (const auto& piece : GetParam().expected) EXPECT_NE(line.find(piece), std::string::npos) << line;
+    ASSERT_EQ(roots.size(), 2u);
+    GameObject* bad = roots[0]->Children().at(0).get();
+    ASSERT_TRUE(bad->GetComponent<Probe>());
+    EXPECT_EQ(bad->GetComponent<Probe>()->label, "kept");
+    EXPECT_TRUE(roots[1]->GetComponent<Probe>());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, BadFileTest,
+    ::testing::Values(
+        BadCase{"UnknownComponent", R"({"type": "NoSuchThing", "x": 1})", {"unknown component type 'NoSuchThing'"}},
+        BadCase{"UnknownField", R"({"type": "AllKinds", "i": 3, "nope": 1})", {"component 'assettest::AllKinds'", "field 'nope'"}},
+        BadCase{"WrongKind", R"({"type": "AllKinds", "f": "fast"})", {"field 'f'", "expected a number"}},
+        BadCase{"WrongEnumName", R"({"type": "AllKinds", "e": "Middle"})", {"field 'e'", "assettest::Kind"}},
+        BadCase{"WrongKindInList", R"({"type": "AllKinds", "ints": [1, "two", 3]})", {"field 'ints[1]'", "an integer"}},
+        BadCase{"WrongKindInRecord", R"({"type": "AllKinds", "rows": [{"Count": 1}, {"Count": true}]})", {"field 'rows[1].Count'"}},
+        BadCase{"ReferenceNowhere", R"({"type": "AllKinds", "obj": "Board/Missing"})", {"field 'obj'", "no object at \"Board/Missing\""}},
+        BadCase{"ReferenceWithoutComponent", R"({"type": "AllKinds", "comp": "Board"})", {"field 'comp'", "has no component"}},
+        BadCase{"AssetNowhere", R"({"type": "AllKinds", "mat": "Mats/blue"})", {"field 'mat'", "\"Mats/blue\""}},
+        BadCase{"AbstractComponent", R"({"type": "AbstractPart"})", {"'AbstractPart' cannot be created"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BadObjectTest, BadLayerTagAndKeysAreNamedWithTheObject) {
+    LogCapture log;
+    SceneFileLoader loader(nullptr, "t.template.json");
+    auto root = loader.LoadTemplate(R"({"name": "Ball", "layer": "Nowhere", "tag": "Undeclared", "colour": 1,
+        "transform": {"position": [1, 2]}, "children": [{"name": "Inner", "active": "yes"}]})");
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->Children().size(), 1u);
+    EXPECT_EQ(log.Count(LogLevel::Error), 5u);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "t.template.json: object 'Ball': layer \"Nowhere\""));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "t.template.json: object 'Ball': tag 'Undeclared'"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "t.template.json: object 'Ball': unknown key 'colour'"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "t.template.json: object 'Ball': transform 'position'"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "t.template.json: object 'Ball/Inner': 'active'"));
+}
+
+TEST(BadObjectTest, MalformedJsonNamesTheFileAndLine) {
+    LogCapture log;
+    SceneFileLoader loader(nullptr, "Scenes/Broken.scene.json");
+    auto roots = loader.LoadScene("{\n  \"objects\": [\n    {\"name\": \"A\",}\n  ]\n}");
+    EXPECT_TRUE(roots.empty());
+    ASSERT_EQ(log.Count(LogLevel::Error), 1u);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Scenes/Broken.scene.json: malformed JSON"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "line 3")) << log.Entries()[0].text;
+}
+
+TEST(BadObjectTest, DeepNestingIsRefusedNotCrashed) {
+    std::string text;
+    for (int i = 0; i < 200; ++i) text += R"({"name": "n", "children": [)";
+    text += "{}";
+    for (int i = 0; i < 200; ++i) text += "]}";
+    LogCapture log;
+    SceneFileLoader loader(nullptr, "deep.template.json");
+    auto root = loader.LoadTemplate(text);
+    EXPECT_TRUE(root);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "deeper than"));
+}
+
+TEST(CheckAssetsTest, ExitCodesAndOneLinePerProblem) {
+    TempStore good;
+    good.Write("Scenes/Main.scene.json", R"({"objects": [{"name": "A", "components": [{"type": "Probe"}]}]})");
+    good.Write("UI/Prefabs/Panel.template.json", R"({"name": "Panel"})");
+    std::ostringstream out;
+    EXPECT_EQ(CheckAssets(good.Root(), out), 0);
+    EXPECT_EQ(out.str(), "");
+
+    TempStore bad;
+    bad.Write("Scenes/Main.scene.json", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})");
+    bad.Write("UI/Prefabs/Panel.template.json", R"({"name": "Panel", "components": [{"type": "Probe", "lable": 1}]})");
+    bad.Write("Mats/x.mat.json", "{ not json");
+    std::ostringstream out2;
+    EXPECT_EQ(CheckAssets(bad.Root(), out2), 1);
+    std::string text = out2.str();
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3) << text;
+    EXPECT_NE(text.find("Scenes/Main.scene.json: object 'A': unknown component type 'Nope'"), std::string::npos) << text;
+    EXPECT_NE(text.find("UI/Prefabs/Panel.template.json: object 'Panel': component 'assettest::Probe': field 'lable'"),
+              std::string::npos) << text;
+    EXPECT_NE(text.find("Mats/x.mat.json: malformed JSON"), std::string::npos) << text;
+}
+
+}  // namespace
