@@ -248,6 +248,8 @@ bool RenderDevice::PrepareShadow(const glm::mat4&, RenderStats& stats) {
         }
     }
     if (!any) return false;
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
     if (_shadowFbo == 0) {
         glGenTextures(1, &_shadowDepth);
         glBindTexture(GL_TEXTURE_2D, _shadowDepth);
@@ -267,6 +269,7 @@ bool RenderDevice::PrepareShadow(const glm::mat4&, RenderStats& stats) {
         glReadBuffer(GL_NONE);
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
             Log::Error("Renderer: shadow framebuffer incomplete; shadows are off");
+            glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
             sun->SetShadows(false);
             return false;
         }
@@ -278,8 +281,6 @@ bool RenderDevice::PrepareShadow(const glm::mat4&, RenderStats& stats) {
     const glm::mat4 view = glm::lookAtLH(centre - dir * (radius * 2.0f), centre, up);
     _lightViewProj = glm::orthoLH_NO(-radius, radius, -radius, radius, radius * 0.5f, radius * 3.5f) * view;
 
-    GLint previous = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
     glBindFramebuffer(GL_FRAMEBUFFER, _shadowFbo);
     glViewport(0, 0, _shadowSize, _shadowSize);
     glDepthMask(GL_TRUE);

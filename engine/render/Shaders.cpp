@@ -77,7 +77,8 @@ void main() {
     float spec = pow(max(dot(n, h), 0.0), mix(8.0, 96.0, gloss)) * (0.1 + 0.5 * gloss) * step(0.0, ndl);
     float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.15;
     float shadow = ShadowFactor(n);
-    vec3 rgb = albedo.rgb * (uAmbient + uLightColor * diffuse * shadow) + uLightColor * spec * shadow + rim * albedo.rgb;
+    // 0.7 keeps a fully lit white surface from clipping on top of the ambient light.
+    vec3 rgb = albedo.rgb * (uAmbient + uLightColor * (0.7 * diffuse * shadow)) + uLightColor * spec * shadow + rim * albedo.rgb;
     fragColor = vec4(rgb, albedo.a);
 }
 )";
