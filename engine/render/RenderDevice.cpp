@@ -20,6 +20,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 
 namespace engine {
@@ -215,7 +216,9 @@ void RenderDevice::DrawBatch(const Batch& b, Program&, RenderStats& stats) {
     const uintptr_t base = b.offset * sizeof(glm::mat4);
     for (GLuint i = 0; i < 4; ++i)
         glVertexAttribPointer(4 + i, 4, GL_FLOAT, GL_FALSE, 64, reinterpret_cast<void*>(base + i * 16));
+    const auto start = std::chrono::steady_clock::now();
     glDrawElementsInstanced(GL_TRIANGLES, b.gpu->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.matrices.size()));
+    stats.DrawCallMilliseconds += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     ++stats.DrawCalls;
     stats.Instances += static_cast<int>(b.matrices.size());
 }
@@ -485,7 +488,9 @@ void RenderDevice::DrawCamera(Camera& camera, int width, int height, RenderStats
         const uintptr_t base = t.first * sizeof(QuadInstance);
         for (GLuint a = 0; a < 6; ++a)
             glVertexAttribPointer(4 + a, 4, GL_FLOAT, GL_FALSE, sizeof(QuadInstance), reinterpret_cast<void*>(base + a * 16));
+        const auto start = std::chrono::steady_clock::now();
         glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(count));
+        stats.DrawCallMilliseconds += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         ++stats.DrawCalls;
         stats.Instances += static_cast<int>(count);
         i = j;
