@@ -1,0 +1,105 @@
+#include "game/data/GameDataAdapter.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/platform/HeadlessHost.h"
+#include "engine/platform/SettingsStore.h"
+#include "engine/platform/SystemInfo.h"
+
+GLUESORT_REGISTER_ENUM(LanguageType, {{"Chinese", LanguageType::Chinese},
+                                      {"SimpleChinese", LanguageType::SimpleChinese},
+                                      {"ChineseTraditional", LanguageType::ChineseTraditional},
+                                      {"English", LanguageType::English},
+                                      {"Russian", LanguageType::Russian},
+                                      {"Portuguese", LanguageType::Portuguese},
+                                      {"Vietnamese", LanguageType::Vietnamese},
+                                      {"Japanese", LanguageType::Japanese}});
+
+namespace {
+
+// Without a running host the values live for the session only.
+engine::SettingsStore& Store() {
+    if (engine::SettingsStore* s = engine::CurrentSettings()) return *s;
+    static engine::SettingsStore memory;
+    return memory;
+}
+
+}  // namespace
+
+GameData* GameDataAdapter::Record(const char* operation) {
+    if (!_gameData) engine::Log::Error("GameDataAdapter.{}: the player data is not loaded yet", operation);
+    return _gameData.get();
+}
+
+void GameDataAdapter::Load() {
+    _gameData = std::make_unique<GameData>();
+    engine::SettingsStore& store = Store();
+    Sound = store.GetInt(KeySound, 1);
+    Shock = store.GetInt(KeyShock, 1);
+    _gameData->SetLevel(store.GetInt(KeyLevel, 1));
+    _gameData->SetCoin(store.GetInt(KeyCoin, 0));
+    ReadLanguage();
+    LevelCurBallCount = 0;
+    _isHide = false;
+}
+
+int GameDataAdapter::GetLevel() {
+    GameData* d = Record("GetLevel");
+    if (!d) return 0;
+    int r = d->Level() % 6;
+    return r == 0 ? 6 : r;
+}
+
+int GameDataAdapter::RealLevel() {
+    GameData* d = Record("RealLevel");
+    return d ? d->Level() : 0;
+}
+
+void GameDataAdapter::UpgradeLevel() {
+    GameData* d = Record("UpgradeLevel");
+    if (!d) return;
+    d->SetLevel(d->Level() + 1);
+    Store().SetInt(KeyLevel, d->Level());
+}
+
+int GameDataAdapter::Coin() {
+    GameData* d = Record("Coin");
+    return d ? d->Coin() : 0;
+}
+
+void GameDataAdapter::AddCoin(int coin) {
+    GameData* d = Record("AddCoin");
+    if (!d) return;
+    d->SetCoin(d->Coin() + coin);
+    Store().SetInt(KeyCoin, d->Coin());
+}
+
+LanguageType GameDataAdapter::CurLanguage() {
+    GameData* d = Record("CurLanguage");
+    return d ? static_cast<LanguageType>(d->LanguageVal()) : LanguageType::English;
+}
+
+void GameDataAdapter::SetLanguage(int language) {
+    GameData* d = Record("SetLanguage");
+    if (!d) return;
+    d->SetLanguageVal(language);
+    Store().SetInt(KeyLanguage, language);
+}
+
+void GameDataAdapter::ReadLanguage() {
+    std::string code = engine::SystemInfo::Language();
+    LanguageType type = LanguageType::English;
+    if (code.rfind("zh", 0) == 0) type = LanguageType::Chinese;
+    else if (code.rfind("ja", 0) == 0) type = LanguageType::Japanese;
+    SetLanguage(static_cast<int>(type));
+}
+
+void GameDataAdapter::SetSoundState(int state) {
+    Sound = state;
+    Store().SetInt(KeySound, Sound);
+}
+
+void GameDataAdapter::SetShockState(int state) {
+    Shock = state;
+    Store().SetInt(KeyShock, Shock);
+}

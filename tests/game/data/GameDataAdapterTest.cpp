@@ -1,0 +1,138 @@
+#include "game/data/GameDataAdapter.h"
+
+#include "GameTestHost.h"
+
+#include "engine/platform/SettingsStore.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class GameDataTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        env.SetLocale("en_GB.UTF-8");
+        host = MakeHost(dir.Path());
+        ASSERT_TRUE(host->Settings().IsPersistent());
+    }
+    engine::SettingsStore& Store() { return host->Settings(); }
+
+    TempDataDir dir;
+    EnvGuard env;
+    std::unique_ptr<engine::HeadlessHost> host;
+};
+
+TEST_F(GameDataTest, FirstStartOnAnEmptyStore) {
+    GameDataAdapter::Sound = 0;
+    GameDataAdapter::Shock = 0;
+    GameDataAdapter::LevelCurBallCount = 9;
+    GameDataAdapter::SetIsHide(true);
+    GameDataAdapter::Load();
+    EXPECT_EQ(GameDataAdapter::RealLevel(), 1);
+    EXPECT_EQ(GameDataAdapter::GetLevel(), 1);
+    EXPECT_EQ(GameDataAdapter::Coin(), 0);
+    EXPECT_TRUE(GameDataAdapter::IsSound());
+    EXPECT_TRUE(GameDataAdapter::IsShock());
+    EXPECT_EQ(GameDataAdapter::GetCurBallCount(), 0);
+    EXPECT_FALSE(GameDataAdapter::IsHide());
+    // Only the language is written by a load; the defaults stay absent.
+    EXPECT_FALSE(Store().HasKey("KeyLevel"));
+    EXPECT_FALSE(Store().HasKey("KeySound"));
+    EXPECT_EQ(Store().GetInt("KeyLanguage", -1), 3);
+}
+
+TEST_F(GameDataTest, SixWinsComeBackToTheFirstScene) {
+    GameDataAdapter::Load();
+    for (int i = 0; i < 6; ++i) GameDataAdapter::UpgradeLevel();
+    EXPECT_EQ(GameDataAdapter::RealLevel(), 7);
+    EXPECT_EQ(GameDataAdapter::GetLevel(), 1);
+    EXPECT_EQ(Store().GetInt("KeyLevel"), 7);
+}
+
+struct CycleCase {
+    int stored;
+    int cycle;
+};
+
+class LevelCycleTest : public GameDataTest, public ::testing::WithParamInterface<CycleCase> {};
+
+TEST_P(LevelCycleTest, StoredLevelGivesItsPlaceInTheCycle) {
+    Store().SetInt("KeyLevel", GetParam().stored);
+    GameDataAdapter::Load();
+    EXPECT_EQ(GameDataAdapter::RealLevel(), GetParam().stored);
+    EXPECT_EQ(GameDataAdapter::GetLevel(), GetParam().cycle);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelCycleTest,
+                         ::testing::Values(CycleCase{1, 1}, CycleCase{5, 5}, CycleCase{6, 6}, CycleCase{7, 1},
+                                           CycleCase{12, 6}, CycleCase{13, 1}, CycleCase{0, 6}, CycleCase{-1, -1}));
+
+struct LanguageCase {
+    const char* locale;
+    LanguageType expected;
+};
+
+class SystemLanguageTest : public GameDataTest, public ::testing::WithParamInterface<LanguageCase> {};
+
+TEST_P(SystemLanguageTest, DetectedAfreshAndWrittenOverTheStoredOne) {
+    env.SetLocale(GetParam().locale);
+    Store().SetInt("KeyLanguage", 5);
+    GameDataAdapter::Load();
+    EXPECT_EQ(GameDataAdapter::CurLanguage(), GetParam().expected);
+    EXPECT_EQ(Store().GetInt("KeyLanguage", -1), static_cast<int>(GetParam().expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, SystemLanguageTest,
+                         ::testing::Values(LanguageCase{"fr_FR.UTF-8", LanguageType::English},
+                                           LanguageCase{"zh_CN.UTF-8", LanguageType::Chinese},
+                                           LanguageCase{"zh_TW", LanguageType::Chinese},
+                                           LanguageCase{"ja_JP.UTF-8", LanguageType::Japanese},
+                                           LanguageCase{"C", LanguageType::English}));
+
+TEST_F(GameDataTest, SwitchesReadOnlyOneAsOn) {
+    Store().SetInt("KeySound", 2);
+    Store().SetInt("KeyShock", 1);
+    GameDataAdapter::Load();
+    EXPECT_FALSE(GameDataAdapter::IsSound());
+    EXPECT_TRUE(GameDataAdapter::IsShock());
+}
+
+TEST_F(GameDataTest, ValuesSurviveARestart) {
+    GameDataAdapter::Load();
+    GameDataAdapter::UpgradeLevel();
+    GameDataAdapter::UpgradeLevel();
+    GameDataAdapter::AddCoin(5);
+    GameDataAdapter::AddCoin(-2);
+    GameDataAdapter::SetSoundState(0);
+    GameDataAdapter::SetShockState(0);
+    host.reset();
+
+    // The next run of the game: a fresh host on the same data folder.
+    GameDataAdapter::Sound = 1;
+    GameDataAdapter::Shock = 1;
+    host = MakeHost(dir.Path());
+    GameDataAdapter::Load();
+    EXPECT_EQ(GameDataAdapter::RealLevel(), 3);
+    EXPECT_EQ(GameDataAdapter::GetLevel(), 3);
+    EXPECT_EQ(GameDataAdapter::Coin(), 3);
+    EXPECT_FALSE(GameDataAdapter::IsSound());
+    EXPECT_FALSE(GameDataAdapter::IsShock());
+
+    GameDataAdapter::SetSoundState(1);
+    host.reset();
+    host = MakeHost(dir.Path());
+    GameDataAdapter::Load();
+    EXPECT_TRUE(GameDataAdapter::IsSound());
+}
+
+TEST_F(GameDataTest, FailCheckComparesTheCounters) {
+    GameDataAdapter::Load();
+    GameDataAdapter::SetTargetBallCount(3);
+    EXPECT_TRUE(GameDataAdapter::CheckFail());
+    GameDataAdapter::LevelCurBallCount = 3;
+    EXPECT_FALSE(GameDataAdapter::CheckFail());
+    GameDataAdapter::ResetCurBallCount();
+    EXPECT_EQ(GameDataAdapter::GetCurBallCount(), 0);
+}
+
+}  // namespace
