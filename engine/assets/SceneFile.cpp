@@ -268,7 +268,8 @@ public:
                           {"scale", VecToJson(t->LocalScale())}};
         auto comps = nlohmann::json::array();
         for (const auto& c : go.Components()) {
-            if (c.get() == t && typeid(*c) == typeid(Transform)) continue;
+            const Component& part = *c;
+            if (c.get() == t && typeid(part) == typeid(Transform)) continue;
             const TypeInfo* info = TypeRegistry::Instance().Of(*c);
             if (!info) continue;  // unregistered classes have no file form
             nlohmann::json cj = {{"type", info->FullName()}};

@@ -219,7 +219,8 @@ void DumpObject(const TypeRegistry& reg, const GameObject& go, DumpWriter& w, in
     for (const auto& c : go.Components()) {
         if (c.get() == t) continue;
         const TypeInfo* info = reg.Of(*c);
-        std::string name = info ? info->FullName() : detail::Demangle(typeid(*c).name()) + " (not registered)";
+        const Component& part = *c;
+        std::string name = info ? info->FullName() : detail::Demangle(typeid(part).name()) + " (not registered)";
         out += fmt::format("{}  {}\n", pad, name);
         if (!info) continue;
         const void* obj = nullptr;
