@@ -37,9 +37,11 @@ void BM_Settle(benchmark::State& state) {
 // settling a thousand balls takes seconds.
 template <class World>
 World& SettledWorld(int n) {
-    static std::map<int, std::unique_ptr<World>> worlds;
-    auto& w = worlds[n];
-    if (!w) {
+    static std::unique_ptr<World> w;
+    static int size = 0;
+    if (!w || size != n) {
+        w.reset();
+        size = n;
         w = std::make_unique<World>(n);
         w->Settle(kMaxRestSteps);
     }
@@ -79,18 +81,20 @@ void BM_RayCast(benchmark::State& state) {
     state.counters["hit_share"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
 }
 
-void Sizes(benchmark::internal::Benchmark* b) {
-    for (int n : {100, 500, 1000}) b->Arg(n);
+// Grouped by size so that one settled world of each kind is alive at a time: the engine's queries go to
+// the current engine's world.
+void RegisterAll() {
+    for (int n : {100, 500, 1000}) {
+        benchmark::RegisterBenchmark("Settle/raw", BM_Settle<RawWorld>)->Arg(n)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+        benchmark::RegisterBenchmark("Settle/ours", BM_Settle<OursWorld>)->Arg(n)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+        benchmark::RegisterBenchmark("Rest/raw", BM_Rest<RawWorld>)->Arg(n)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("Rest/ours", BM_Rest<OursWorld>)->Arg(n)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("SphereCast/raw", BM_SphereCast<RawWorld>)->Arg(n)->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark("SphereCast/ours", BM_SphereCast<OursWorld>)->Arg(n)->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark("RayCast/raw", BM_RayCast<RawWorld>)->Arg(n)->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark("RayCast/ours", BM_RayCast<OursWorld>)->Arg(n)->Unit(benchmark::kMicrosecond);
+    }
 }
-
-BENCHMARK(BM_Settle<RawWorld>)->Name("Settle/raw")->Apply(Sizes)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_Settle<OursWorld>)->Name("Settle/ours")->Apply(Sizes)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_Rest<RawWorld>)->Name("Rest/raw")->Apply(Sizes)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Rest<OursWorld>)->Name("Rest/ours")->Apply(Sizes)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SphereCast<RawWorld>)->Name("SphereCast/raw")->Apply(Sizes)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SphereCast<OursWorld>)->Name("SphereCast/ours")->Apply(Sizes)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RayCast<RawWorld>)->Name("RayCast/raw")->Apply(Sizes)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RayCast<OursWorld>)->Name("RayCast/ours")->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 
 // Keeps every run's time per iteration so the ratios can be printed after the table.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -99,7 +103,7 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs)
             if (r.run_type == Run::RT_Iteration && !r.error_occurred)
-                times[r.benchmark_name()] = {r.GetAdjustedRealTime(), benchmark::GetTimeUnitString(r.time_unit)};
+                times[r.run_name.function_name + "/" + r.run_name.args] = {r.GetAdjustedRealTime(), benchmark::GetTimeUnitString(r.time_unit)};
     }
     struct Time {
         double value;
@@ -113,6 +117,7 @@ public:
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RegisterAll();
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     struct Line {
@@ -124,9 +129,11 @@ int main(int argc, char** argv) {
         const char* what = line.what;
         const char* per = line.per;
         for (int n : {100, 500, 1000}) {
-            const std::string suffix = "/" + std::to_string(n);
-            auto raw = reporter.times.find(std::string(what) + "/raw" + suffix);
-            auto ours = reporter.times.find(std::string(what) + "/ours" + suffix);
+            char rawKey[64], oursKey[64];
+            std::snprintf(rawKey, sizeof rawKey, "%s/raw/%d", what, n);
+            std::snprintf(oursKey, sizeof oursKey, "%s/ours/%d", what, n);
+            auto raw = reporter.times.find(rawKey);
+            auto ours = reporter.times.find(oursKey);
             if (raw == reporter.times.end() || ours == reporter.times.end()) continue;
             std::printf("ratio %-10s N=%-4d ours %8.4f %s/%s  raw %8.4f %s/%s  ours/raw %.3f\n", what, n,
                         ours->second.value, ours->second.unit, per, raw->second.value, raw->second.unit, per,

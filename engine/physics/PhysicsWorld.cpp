@@ -350,8 +350,10 @@ void PhysicsWorld::Rebuild(PhysicsBody& b) {
         b.rigidbody->_pendingVelocity = glm::vec3(0.0f);
         b.rigidbody->_pendingAngularVelocity = glm::vec3(0.0f);
         body.activate(true);
-    } else {
+    } else if (b.IsKinematic()) {
         body.activate(true);
+    } else {
+        // Bullet adds static bodies asleep; an awake one would keep every pair with it in the narrowphase.
         WakeTouching(b);
     }
     b.syncedVersion = b.transform->Version();
@@ -375,12 +377,15 @@ void PhysicsWorld::FollowTransform(PhysicsBody& b) {
     b.motion.pose = pose;
     body.setWorldTransform(pose);
     if (b.IsKinematic()) {
-        // Bullet derives the kinematic velocity from the last step's pose; wake only while moving.
+        // Bullet derives the kinematic velocity from the last step's pose; wake only while moving
+        // (a kinematic body needs the forced wake, and sleeps again once still).
+        body.activate(true);
+    } else if (b.rigidbody) {
+        body.setInterpolationWorldTransform(pose);
         body.activate();
     } else {
         body.setInterpolationWorldTransform(pose);
-        body.activate();
-        if (!b.rigidbody) WakeTouching(b);
+        WakeTouching(b);
     }
     _bt->world.updateSingleAabb(&body);
     _structureChanged = true;
@@ -441,7 +446,7 @@ void PhysicsWorld::FindContacts() {
         ContactEvent e;
         e.a = a->ColliderAt(p.m_index0);
         e.b = b->ColliderAt(p.m_index1);
-        e.point = ToGlm(p.getPositionWorldOnB());
+        e.point = ToGlm((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * btScalar(0.5));
         e.normalOnB = ToGlm(p.m_normalWorldOnB);
         e.velocityA = ToGlm(a->body->getLinearVelocity());
         e.velocityB = ToGlm(b->body->getLinearVelocity());
