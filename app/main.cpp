@@ -1,4 +1,6 @@
 // The game's program: reads the command line, picks a host and runs the game.
+#include "engine/assets/AssetStore.h"
+#include "engine/assets/CheckAssets.h"
 #include "engine/core/Log.h"
 #include "engine/core/StartupHooks.h"
 #include "engine/platform/HeadlessHost.h"
@@ -27,6 +29,7 @@ int main(int argc, char** argv) {
     engine::HostOptions options;
     engine::ParseResult parsed = engine::ParseHostOptions(argc, argv, options);
     if (!parsed.run) return parsed.exitCode;
+    if (options.checkAssets) return engine::CheckAssets(engine::AssetStore::LocateRoot(options.assetsDir, argv[0]));
 
     std::vector<engine::ScriptedPointer> script;
     if (!options.inputFile.empty()) {
