@@ -1,0 +1,79 @@
+#pragma once
+#include "engine/core/Behaviour.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/TypeRegistry.h"
+
+#include <mutex>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+namespace singleton_detail {
+/// Raises every singleton's quitting flag when the engine shuts down; a new engine lowers them.
+class QuitWatch : public engine::EngineSystem {
+public:
+    QuitWatch();
+    void OnShutdown() override;
+};
+/// Lists a type's quitting flag with the watch.
+void ListQuitFlag(bool* flag);
+/// Makes sure the running engine watches for its shutdown; false when there is no engine or it is quitting.
+bool WatchCurrentEngine();
+/// The simple name of a class for the objects made for it ("AudioMrg" for `::AudioMrg`).
+std::string SimpleTypeName(const std::type_info& type);
+}  // namespace singleton_detail
+
+/// Base of the game's managers: `T::Instance()` finds the one live T in the loaded scenes, or makes one.
+template <class T>
+class Singleton : public engine::Behaviour {
+public:
+    /// The live instance: the remembered one, else the first found (further ones lose their whole
+    /// object), else a new one on an object named "[singleton]" + the class name. Null while quitting.
+    static T* Instance();
+
+    /// When true, an instance found or made by Instance() is marked to survive scene loads.
+    inline static bool PersistBetweenScenes = false;
+
+    /// True once the game is quitting: Instance() then yields null and makes nothing.
+    static bool ApplicationIsQuitting() { return _applicationIsQuitting; }
+
+protected:
+    Singleton() = default;
+    /// The remembered reference needs no clearing: a destroyed component reads as null.
+    void OnDestroy() override {}
+
+private:
+    static bool ListFlag() {
+        singleton_detail::ListQuitFlag(&_applicationIsQuitting);
+        return true;
+    }
+
+    inline static engine::Ref<T> _instance;
+    inline static std::recursive_mutex _lock;
+    inline static bool _applicationIsQuitting = false;
+};
+
+template <class T>
+T* Singleton<T>::Instance() {
+    static const bool listed = ListFlag();
+    (void)listed;
+    if (!singleton_detail::WatchCurrentEngine()) return nullptr;
+    if (_applicationIsQuitting) return nullptr;
+
+    std::lock_guard<std::recursive_mutex> guard(_lock);
+    if (!_instance) {
+        std::vector<T*> found = engine::FindObjectsOfType<T>();
+        if (!found.empty()) {
+            _instance = found.front();
+            for (size_t i = 1; i < found.size(); ++i) engine::Destroy(found[i]->GetGameObject());
+        } else if (!_applicationIsQuitting) {
+            engine::GameObject* go = engine::GameObject::Create("[singleton]" + singleton_detail::SimpleTypeName(typeid(T)));
+            _instance = go->AddComponent<T>();
+        }
+        if (PersistBetweenScenes)
+            if (T* live = _instance.Get()) engine::DontDestroyOnLoad(live->GetGameObject());
+    }
+    return _instance.Get();
+}
