@@ -1,7 +1,11 @@
+# Modules are shared libraries: component classes register themselves from static initialisers,
+# which a static archive would drop whenever nothing else in the program names their file.
+set(GLUESORT_LIBRARY_KIND SHARED)
+
 # gluesort_module(NAME DEPS...): one library per engine folder, sources globbed from the folder.
 function(gluesort_module name)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
-  add_library(engine_${name} STATIC ${srcs})
+  add_library(engine_${name} ${GLUESORT_LIBRARY_KIND} ${srcs})
   target_include_directories(engine_${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(engine_${name} PUBLIC ${ARGN})
 endfunction()
@@ -28,7 +32,7 @@ endfunction()
 # gluesort_game_module(NAME DEPS...): one library per game subsystem folder (game/NAME).
 function(gluesort_game_module name)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  add_library(game_${name} STATIC ${srcs})
+  add_library(game_${name} ${GLUESORT_LIBRARY_KIND} ${srcs})
   target_include_directories(game_${name} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/game)
   target_link_libraries(game_${name} PUBLIC ${ARGN})
 endfunction()
