@@ -11,16 +11,8 @@
 #include <vector>
 
 namespace singleton_detail {
-/// Raises every singleton's quitting flag when the engine shuts down; a new engine lowers them.
-class QuitWatch : public engine::EngineSystem {
-public:
-    QuitWatch();
-    void OnShutdown() override;
-};
-/// Lists a type's quitting flag with the watch.
-void ListQuitFlag(bool* flag);
-/// Makes sure the running engine watches for its shutdown; false when there is no engine or it is quitting.
-bool WatchCurrentEngine();
+/// True when no engine runs or the running one is shutting down.
+bool GameIsQuitting();
 /// The simple name of a class for the objects made for it ("AudioMrg" for `::AudioMrg`).
 std::string SimpleTypeName(const std::type_info& type);
 }  // namespace singleton_detail
@@ -37,7 +29,7 @@ public:
     inline static bool PersistBetweenScenes = false;
 
     /// True once the game is quitting: Instance() then yields null and makes nothing.
-    static bool ApplicationIsQuitting() { return _applicationIsQuitting; }
+    static bool ApplicationIsQuitting() { return RefreshQuitting(); }
 
 protected:
     Singleton() = default;
@@ -45,10 +37,8 @@ protected:
     void OnDestroy() override {}
 
 private:
-    static bool ListFlag() {
-        singleton_detail::ListQuitFlag(&_applicationIsQuitting);
-        return true;
-    }
+    // Raised by the engine's shutdown and lowered again by the next run (tests start many engines).
+    static bool RefreshQuitting() { return _applicationIsQuitting = singleton_detail::GameIsQuitting(); }
 
     inline static engine::Ref<T> _instance;
     inline static std::recursive_mutex _lock;
@@ -57,10 +47,7 @@ private:
 
 template <class T>
 T* Singleton<T>::Instance() {
-    static const bool listed = ListFlag();
-    (void)listed;
-    if (!singleton_detail::WatchCurrentEngine()) return nullptr;
-    if (_applicationIsQuitting) return nullptr;
+    if (RefreshQuitting()) return nullptr;
 
     std::lock_guard<std::recursive_mutex> guard(_lock);
     if (!_instance) {
@@ -68,7 +55,7 @@ T* Singleton<T>::Instance() {
         if (!found.empty()) {
             _instance = found.front();
             for (size_t i = 1; i < found.size(); ++i) engine::Destroy(found[i]->GetGameObject());
-        } else if (!_applicationIsQuitting) {
+        } else if (!RefreshQuitting()) {
             engine::GameObject* go = engine::GameObject::Create("[singleton]" + singleton_detail::SimpleTypeName(typeid(T)));
             _instance = go->AddComponent<T>();
         }

@@ -1,6 +1,8 @@
 // Which methods a machine binds: the one-tag rule, name parsing, the two tables it reads and errors.
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "game/flow/GameTypes.h"
+#include "game/flow/Singleton.h"
 #include "game/flow/StateMachine.h"
 
 #include <gtest/gtest.h>
@@ -194,6 +196,46 @@ TEST_F(BindingTest, ConstructionFailsWithTheTextsForEmptyEnumsAndUnbindableHandl
     EXPECT_EQ(ConstructionError([&] { StateMachine<Step>::Initialize(Make<ArgumentTwiceTagged>()); }), "(no error)");
     // A failed construction leaves no machine on the runner.
     EXPECT_EQ(tagged->GetComponent<StateMachineRunner>()->MachineCount(), 0u);
+}
+
+}  // namespace flowbind
+
+namespace flowbind {
+
+/// Shaped as the game's flow controller: a scene singleton that builds its machine before its first frame.
+class FlowMgr : public Singleton<FlowMgr> {
+public:
+    std::shared_ptr<StateMachine<GameState>> fsm;
+    static void FSMHandlers(FSMHandlerTable<FlowMgr>& t) {
+        t.Method("GameStartEnter", &FlowMgr::GameStartEnter, FSMAttribute("GameStart", FSMActionName::Enter))
+            .Method("LevelPlayingUpdate", &FlowMgr::LevelPlayingUpdate,
+                    FSMAttribute("LevelPlaying", FSMActionName::Update));
+    }
+    int playingUpdates = 0;
+
+protected:
+    void Start() override {
+        fsm = StateMachine<GameState>::Initialize(this);
+        fsm->ChangeState(GameState::GameStart);
+    }
+
+private:
+    void GameStartEnter() { fsm->ChangeState(GameState::LevelPlaying); }
+    void LevelPlayingUpdate() { ++playingUpdates; }
+};
+GLUESORT_REGISTER_FSM_HANDLERS(flowbind::FlowMgr, Singleton<flowbind::FlowMgr>);
+
+TEST_F(BindingTest, ASingletonOwnerDrivesTheGameStatesFromItsStart) {
+    engine::GameObject::Create("GameMgr")->AddComponent<FlowMgr>();
+    engine.Frame(0.02);
+    FlowMgr* mgr = FlowMgr::Instance();
+    ASSERT_NE(mgr->fsm, nullptr);
+    EXPECT_EQ(mgr->fsm->State(), GameState::LevelPlaying);
+    EXPECT_EQ(mgr->fsm->LastState(), GameState::GameStart);
+    engine.Frame(0.02);
+    engine.Frame(0.02);
+    // The runner added during Start starts in that same frame and ticks from it on.
+    EXPECT_EQ(mgr->playingUpdates, 3);
 }
 
 }  // namespace flowbind
