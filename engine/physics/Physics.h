@@ -12,12 +12,15 @@
 namespace engine {
 
 class PhysicsWorld;
+class ProjectSettings;
 
 /// Queries and settings of the current engine's physics world.
 class Physics {
 public:
-    /// The current engine's world, made on first use.
+    /// The current engine's world, made on first use with the current project settings.
     static PhysicsWorld& World();
+    /// Physics settings from the project settings (layers, collision table, gravity, fixed step).
+    static PhysicsSettings FromProject(const ProjectSettings& project);
     /// Closest hit of a ray on the mask's layers; transforms moved since the last step count.
     static std::optional<RaycastHit> Raycast(const glm::vec3& origin, const glm::vec3& direction,
                                              float maxDistance = std::numeric_limits<float>::infinity(),
