@@ -12,6 +12,23 @@
 
 namespace engine {
 
+GLUESORT_REGISTER_ENUM(CameraClearFlags, {{"SolidColor", CameraClearFlags::SolidColor},
+                                          {"DepthOnly", CameraClearFlags::DepthOnly},
+                                          {"Nothing", CameraClearFlags::Nothing}});
+GLUESORT_REGISTER_COMPONENT(::engine::Camera, Behaviour);
+
+void Camera::Reflect(TypeBuilder<Camera>& b) {
+    b.Property("_fieldOfView", &Camera::FieldOfView, &Camera::SetFieldOfView);
+    b.Property("_nearClipPlane", &Camera::NearClipPlane, &Camera::SetNearClipPlane);
+    b.Property("_farClipPlane", &Camera::FarClipPlane, &Camera::SetFarClipPlane);
+    b.Property("_orthographic", &Camera::Orthographic, &Camera::SetOrthographic);
+    b.Property("_orthographicSize", &Camera::OrthographicSize, &Camera::SetOrthographicSize);
+    b.Property("_backgroundColor", &Camera::BackgroundColor, &Camera::SetBackgroundColor);
+    b.Property("_clearFlags", &Camera::ClearFlags, &Camera::SetClearFlags);
+    b.Property("_depth", &Camera::Depth, &Camera::SetDepth);
+    b.Property("_cullingMask", &Camera::CullingMask, &Camera::SetCullingMask);
+}
+
 namespace {
 std::vector<Camera*>& Registry() {
     // Never destroyed, so components torn down during exit still find it.
@@ -46,9 +63,11 @@ void Camera::OnDisable() {
 
 void Camera::SetFieldOfView(float degrees) { _fieldOfView = std::clamp(degrees, 1e-4f, 179.0f); }
 
-void Camera::SetNearClipPlane(float d) { _near = std::clamp(d, 1e-4f, std::max(_far - 1e-4f, 1e-4f)); }
+// Each plane is kept positive on its own, so files and clones may set them in either order; the
+// projection keeps the far plane beyond the near one.
+void Camera::SetNearClipPlane(float d) { _near = std::max(d, 1e-4f); }
 
-void Camera::SetFarClipPlane(float d) { _far = std::max(d, _near + 1e-4f); }
+void Camera::SetFarClipPlane(float d) { _far = std::max(d, 1e-4f); }
 
 void Camera::SetOrthographicSize(float halfHeight) { _orthographicSize = std::max(halfHeight, 1e-4f); }
 
@@ -75,9 +94,9 @@ glm::mat4 Camera::ProjectionMatrix() const {
     // so the left-handed projections map it without a mirror.
     if (_orthographic) {
         const float h = _orthographicSize, w = h * Aspect();
-        return glm::orthoLH_NO(-w, w, -h, h, _near, _far);
+        return glm::orthoLH_NO(-w, w, -h, h, _near, std::max(_far, _near + 1e-4f));
     }
-    return glm::perspectiveLH_NO(glm::radians(_fieldOfView), Aspect(), _near, _far);
+    return glm::perspectiveLH_NO(glm::radians(_fieldOfView), Aspect(), _near, std::max(_far, _near + 1e-4f));
 }
 
 glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {

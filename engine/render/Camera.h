@@ -2,6 +2,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Color.h"
 #include "engine/core/Ray.h"
+#include "engine/core/TypeRegistry.h"
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
@@ -33,7 +34,7 @@ public:
     /// Vertical field of view in degrees (perspective), clamped to (0, 179].
     float FieldOfView() const { return _fieldOfView; }
     void SetFieldOfView(float degrees);
-    /// Near and far clip distances; near stays above zero and below far.
+    /// Near and far clip distances, each above zero; a far plane not beyond near draws just beyond it.
     float NearClipPlane() const { return _near; }
     void SetNearClipPlane(float d);
     float FarClipPlane() const { return _far; }
@@ -84,6 +85,9 @@ public:
     Ray ScreenPointToRay(const glm::vec3& screen) const;
     /// Ray from the near plane through a viewport point (z ignored).
     Ray ViewportPointToRay(const glm::vec3& viewport) const;
+
+    /// The fields scene and template files set.
+    static void Reflect(TypeBuilder<Camera>& b);
 
 protected:
     void OnEnable() override;

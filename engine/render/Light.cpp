@@ -4,6 +4,15 @@
 
 namespace engine {
 
+GLUESORT_REGISTER_COMPONENT(::engine::Light, Behaviour);
+
+void Light::Reflect(TypeBuilder<Light>& b) {
+    b.Property("_color", &Light::GetColor, &Light::SetColor);
+    b.Property("_intensity", &Light::Intensity, &Light::SetIntensity);
+    b.Property("_shadows", &Light::Shadows, &Light::SetShadows);
+    b.Property("_shadowStrength", &Light::ShadowStrength, &Light::SetShadowStrength);
+}
+
 namespace {
 std::vector<Light*>& Registry() {
     // Never destroyed, so components torn down during exit still find it.

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Behaviour.h"
 #include "engine/core/Color.h"
+#include "engine/core/TypeRegistry.h"
 
 #include <vector>
 
@@ -25,6 +26,9 @@ public:
     void SetShadows(bool on) { _shadows = on; }
     float ShadowStrength() const { return _shadowStrength; }
     void SetShadowStrength(float s);
+
+    /// The fields scene and template files set.
+    static void Reflect(TypeBuilder<Light>& b);
 
 protected:
     void OnEnable() override;

@@ -4,6 +4,8 @@
 
 namespace engine {
 
+GLUESORT_REGISTER_COMPONENT(::engine::MeshRenderer, Renderer);
+
 namespace {
 detail::SwapList<MeshRenderer>& Registry() {
     // Never destroyed, so components torn down during exit still find it.

@@ -11,6 +11,41 @@
 
 namespace engine {
 
+GLUESORT_REGISTER_ENUM(ParticleShape, {{"Cone", ParticleShape::Cone}, {"Sphere", ParticleShape::Sphere}});
+GLUESORT_REGISTER_RECORD(::engine::ParticleSystem::MainModule);
+GLUESORT_REGISTER_RECORD(::engine::ParticleSystem::EmissionModule);
+GLUESORT_REGISTER_RECORD(::engine::ParticleSystem::ShapeModule);
+GLUESORT_REGISTER_COMPONENT(::engine::ParticleSystem, Behaviour);
+GLUESORT_REGISTER_COMPONENT(::engine::ParticleSystemRenderer, Renderer);
+
+void ParticleSystem::MainModule::Reflect(TypeBuilder<MainModule>& b) {
+    b.Field("Duration", &MainModule::Duration);
+    b.Field("Looping", &MainModule::Looping);
+    b.Field("StartLifetime", &MainModule::StartLifetime);
+    b.Field("StartSpeed", &MainModule::StartSpeed);
+    b.Field("StartSize", &MainModule::StartSize);
+    b.Field("StartColor", &MainModule::StartColor);
+    b.Field("GravityModifier", &MainModule::GravityModifier);
+    b.Field("MaxParticles", &MainModule::MaxParticles);
+    b.Field("PlayOnAwake", &MainModule::PlayOnAwake);
+}
+
+void ParticleSystem::EmissionModule::Reflect(TypeBuilder<EmissionModule>& b) {
+    b.Field("RateOverTime", &EmissionModule::RateOverTime);
+}
+
+void ParticleSystem::ShapeModule::Reflect(TypeBuilder<ShapeModule>& b) {
+    b.Field("Shape", &ShapeModule::Shape);
+    b.Field("Angle", &ShapeModule::Angle);
+    b.Field("Radius", &ShapeModule::Radius);
+}
+
+void ParticleSystem::Reflect(TypeBuilder<ParticleSystem>& b) {
+    b.Field("_main", &ParticleSystem::_main);
+    b.Field("_emission", &ParticleSystem::_emission);
+    b.Field("_shape", &ParticleSystem::_shape);
+}
+
 namespace {
 uint64_t g_nextSeed = 0x5eed;
 

@@ -2,6 +2,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Color.h"
 #include "engine/core/Random.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SwapList.h"
 
@@ -42,15 +43,21 @@ public:
         float GravityModifier = 0.0f;  ///< share of (0, -9.81, 0) applied each second
         int MaxParticles = 1000;     ///< new particles are skipped beyond this many alive
         bool PlayOnAwake = true;     ///< play whenever the object becomes active
+        /// Its fields in files, by the names above.
+        static void Reflect(TypeBuilder<MainModule>& b);
     };
     /// Emission and shape settings.
     struct EmissionModule {
         float RateOverTime = 10.0f;  ///< particles per second while emitting
+        /// Its fields in files, by the names above.
+        static void Reflect(TypeBuilder<EmissionModule>& b);
     };
     struct ShapeModule {
         ParticleShape Shape = ParticleShape::Cone;
         float Angle = 25.0f;   ///< cone half angle in degrees
         float Radius = 1.0f;   ///< disc or ball radius
+        /// Its fields in files, by the names above.
+        static void Reflect(TypeBuilder<ShapeModule>& b);
     };
 
     ParticleSystem();
@@ -85,6 +92,9 @@ public:
     /// Reseeds the emitter's own random source (each system has one, so effects do not shift the
     /// game's random sequence).
     void SetRandomSeed(uint64_t seed) { _random.Seed(seed); }
+
+    /// The fields scene and template files set: the three modules as objects.
+    static void Reflect(TypeBuilder<ParticleSystem>& b);
 
 protected:
     void OnEnable() override;

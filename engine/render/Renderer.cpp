@@ -4,6 +4,15 @@
 
 namespace engine {
 
+GLUESORT_REGISTER_COMPONENT(::engine::Renderer, Behaviour);
+
+void Renderer::Reflect(TypeBuilder<Renderer>& b) {
+    b.Property("_material", &Renderer::SharedMaterial, &Renderer::SetSharedMaterial);
+    b.Property("_sortingOrder", &Renderer::SortingOrder, &Renderer::SetSortingOrder);
+    b.Property("_castShadows", &Renderer::CastShadows, &Renderer::SetCastShadows);
+    b.Property("_receiveShadows", &Renderer::ReceiveShadows, &Renderer::SetReceiveShadows);
+}
+
 void Renderer::SetSharedMaterial(std::shared_ptr<Material> material) {
     _material = std::move(material);
     _instanced = false;

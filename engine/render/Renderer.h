@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Behaviour.h"
+#include "engine/core/TypeRegistry.h"
 
 #include <memory>
 
@@ -29,6 +30,13 @@ public:
     void SetCastShadows(bool on) { _castShadows = on; }
     bool ReceiveShadows() const { return _receiveShadows; }
     void SetReceiveShadows(bool on) { _receiveShadows = on; }
+
+    /// The fields every kind of renderer reads from scene and template files.
+    static void Reflect(TypeBuilder<Renderer>& b);
+
+protected:
+    // Only the concrete renderers are made; a bare one would draw nothing.
+    Renderer() = default;
 
 private:
     std::shared_ptr<Material> _material;

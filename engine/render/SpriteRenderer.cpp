@@ -1,6 +1,17 @@
 #include "engine/render/SpriteRenderer.h"
 
+#include "engine/assets/Texture.h"
+
 namespace engine {
+
+GLUESORT_REGISTER_COMPONENT(::engine::SpriteRenderer, Renderer);
+
+void SpriteRenderer::Reflect(TypeBuilder<SpriteRenderer>& b) {
+    b.Property("_sprite", &SpriteRenderer::GetSprite, &SpriteRenderer::SetSprite);
+    b.Property("_color", &SpriteRenderer::GetColor, &SpriteRenderer::SetColor);
+    b.Property("_flipX", &SpriteRenderer::FlipX, &SpriteRenderer::SetFlipX);
+    b.Property("_flipY", &SpriteRenderer::FlipY, &SpriteRenderer::SetFlipY);
+}
 
 namespace {
 detail::SwapList<SpriteRenderer>& Registry() {

@@ -29,6 +29,9 @@ public:
     bool FlipY() const { return _flipY; }
     void SetFlipY(bool on) { _flipY = on; }
 
+    /// The fields scene and template files set (besides the renderer's own).
+    static void Reflect(TypeBuilder<SpriteRenderer>& b);
+
 protected:
     void OnEnable() override;
     void OnDisable() override;
