@@ -1,0 +1,56 @@
+#pragma once
+#include "engine/core/Engine.h"
+#include "engine/render/GLContext.h"
+#include "engine/render/Pixels.h"
+#include "engine/ui/UIMesh.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class Canvas;
+class RenderTarget;
+class ShaderProgram;
+
+/// Draws the canvases over whatever the cameras drew: every root canvas in sorting order, its
+/// graphics in tree order, blended, without depth. Added after the render system, its render hook
+/// runs after the 3D scene when the render system draws to the screen by itself.
+class UIRenderer : public EngineSystem {
+public:
+    explicit UIRenderer(GLFlavour flavour = GLFlavour::Desktop33);
+    ~UIRenderer() override;
+
+    /// The current engine's interface renderer (added on first use).
+    static UIRenderer& Get();
+
+    /// Lays out every root canvas and builds its quads (no GL needed); the meshes stay valid until the next call.
+    const std::vector<UIMesh>& Prepare();
+    /// Prepares and draws into the bound framebuffer of the given size; needs a current GL context.
+    void Draw(int width, int height);
+    /// Draws over the target's content and reads it back.
+    Pixels Capture(RenderTarget& target);
+    /// Quads drawn by the last Draw.
+    int LastQuadCount() const { return _lastQuads; }
+    /// Draw calls made by the last Draw.
+    int LastDrawCalls() const { return _lastCalls; }
+
+    void OnRender() override;
+
+private:
+    bool EnsureGL();
+    unsigned TextureFor(const UITextureRef& ref, bool& alphaOnly);
+
+    GLFlavour _flavour;
+    std::unique_ptr<ShaderProgram> _program;
+    unsigned _vao = 0, _vbo = 0, _white = 0;
+    bool _glFailed = false;
+    uint64_t _id = 0;
+    std::vector<Canvas*> _canvases;
+    std::vector<UIMesh> _meshes;
+    int _lastQuads = 0;
+    int _lastCalls = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,70 @@
+#include "engine/assets/AssetStore.h"
+#include "engine/render/GLContext.h"
+#include "engine/render/RenderTarget.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIRenderer.h"
+#include "UIFixture.h"
+
+#include <epoxy/gl.h>
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace {
+
+GLContext* SharedGL() {
+    static std::unique_ptr<GLContext> ctx = GLContext::CreateOffscreen(GLFlavour::Desktop33);
+    if (ctx) ctx->MakeCurrent();
+    return ctx.get();
+}
+
+// A 64 x 64 panel: a red square top left, a green square half filled top right, white text below.
+class DrawTest : public test::UIFixture {};
+
+TEST_F(DrawTest, OffscreenPictureOfATinyPanel) {
+    ASSERT_NE(SharedGL(), nullptr);
+    AssetStore store("assets");
+    AssetStore::SetCurrent(&store);
+    Screen::SetSize(64, 64);
+    canvas->SetScaleMode(CanvasScaleMode::ConstantPixelSize);
+    canvas->ForceLayout();
+    auto square = [&](const char* name, glm::vec2 pos, Color c) {
+        RectTransform* rt = Element(name, nullptr, pos, {32, 32});
+        auto* img = rt->GetGameObject()->GetComponent<Image>();
+        img->SetColor(c);
+        return img;
+    };
+    square("Red", {-16, 16}, {1, 0, 0, 1});
+    Image* green = square("Green", {16, 16}, {0, 1, 0, 1});
+    green->SetType(ImageType::Filled);
+    green->SetFillAmount(0.5f);
+    RectTransform* label = Element("Label", nullptr, {0, -16}, {64, 32}, false);
+    auto* text = label->GetGameObject()->AddComponent<Text>();
+    text->SetFontSize(28);
+    text->SetAlignment(TextAnchor::MiddleCenter);
+    text->SetText("H");
+
+    RenderTarget target(64, 64, false);
+    ASSERT_TRUE(target.Valid());
+    target.Bind();
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    Pixels px = UIRenderer::Get().Capture(target);
+    AssetStore::SetCurrent(nullptr);
+
+    EXPECT_EQ(px.At(16, 48), glm::u8vec4(255, 0, 0, 255));
+    EXPECT_EQ(px.At(40, 48), glm::u8vec4(0, 255, 0, 255));
+    EXPECT_EQ(px.At(56, 48), glm::u8vec4(0, 0, 0, 255));  // the unfilled half of the green square
+    // The letter: bright ink near the middle of the lower half, dark at its corners.
+    int bright = 0;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 64; ++x) bright += px.At(x, y).r > 200 && px.At(x, y).g > 200 && px.At(x, y).b > 200;
+    EXPECT_GT(bright, 30);
+    EXPECT_LT(bright, 600);
+    EXPECT_EQ(px.At(1, 1), glm::u8vec4(0, 0, 0, 255));
+    EXPECT_EQ(px.At(62, 30), glm::u8vec4(0, 0, 0, 255));
+    EXPECT_EQ(UIRenderer::Get().LastQuadCount(), 3);
+    EXPECT_EQ(UIRenderer::Get().LastDrawCalls(), 2);  // plain quads share a batch; the glyph has its atlas
+}
+
+}  // namespace
