@@ -1,19 +1,11 @@
 #include "game/data/GameDataAdapter.h"
 
+#include "game/data/AudioMrg.h"
+
 #include "engine/core/Log.h"
-#include "engine/core/TypeRegistry.h"
 #include "engine/platform/HeadlessHost.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/platform/SystemInfo.h"
-
-GLUESORT_REGISTER_ENUM(LanguageType, {{"Chinese", LanguageType::Chinese},
-                                      {"SimpleChinese", LanguageType::SimpleChinese},
-                                      {"ChineseTraditional", LanguageType::ChineseTraditional},
-                                      {"English", LanguageType::English},
-                                      {"Russian", LanguageType::Russian},
-                                      {"Portuguese", LanguageType::Portuguese},
-                                      {"Vietnamese", LanguageType::Vietnamese},
-                                      {"Japanese", LanguageType::Japanese}});
 
 namespace {
 
@@ -22,6 +14,11 @@ engine::SettingsStore& Store() {
     if (engine::SettingsStore* s = engine::CurrentSettings()) return *s;
     static engine::SettingsStore memory;
     return memory;
+}
+
+// The sound switch drives one volume for everything the sound player plays.
+void ApplySoundVolume() {
+    if (AudioMrg* audio = AudioMrg::Instance()) audio->SetVolume(GameDataAdapter::Sound == 1 ? 100.0f : 0.0f);
 }
 
 }  // namespace
@@ -36,6 +33,7 @@ void GameDataAdapter::Load() {
     engine::SettingsStore& store = Store();
     Sound = store.GetInt(KeySound, 1);
     Shock = store.GetInt(KeyShock, 1);
+    ApplySoundVolume();
     _gameData->SetLevel(store.GetInt(KeyLevel, 1));
     _gameData->SetCoin(store.GetInt(KeyCoin, 0));
     ReadLanguage();
@@ -97,6 +95,7 @@ void GameDataAdapter::ReadLanguage() {
 void GameDataAdapter::SetSoundState(int state) {
     Sound = state;
     Store().SetInt(KeySound, Sound);
+    ApplySoundVolume();
 }
 
 void GameDataAdapter::SetShockState(int state) {

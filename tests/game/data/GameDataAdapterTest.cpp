@@ -1,3 +1,4 @@
+#include "game/data/AudioMrg.h"
 #include "game/data/GameDataAdapter.h"
 
 #include "GameTestHost.h"
@@ -35,6 +36,8 @@ TEST_F(GameDataTest, FirstStartOnAnEmptyStore) {
     EXPECT_TRUE(GameDataAdapter::IsShock());
     EXPECT_EQ(GameDataAdapter::GetCurBallCount(), 0);
     EXPECT_FALSE(GameDataAdapter::IsHide());
+    ASSERT_NE(AudioMrg::Instance(), nullptr);
+    EXPECT_FLOAT_EQ(AudioMrg::Instance()->Volume(), 100.0f);
     // Only the language is written by a load; the defaults stay absent.
     EXPECT_FALSE(Store().HasKey("KeyLevel"));
     EXPECT_FALSE(Store().HasKey("KeySound"));
