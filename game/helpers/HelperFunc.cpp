@@ -1,5 +1,7 @@
 #include "game/helpers/HelperFunc.h"
 
+#include "engine/ui/Image.h"
+
 #include <cmath>
 
 engine::GameObject* HelperFunc::FindGo(const engine::Transform* tr, std::string_view goName) {
@@ -13,6 +15,17 @@ engine::GameObject* HelperFunc::FindGo(const engine::Transform* tr, std::string_
 
 engine::GameObject* HelperFunc::FindGo(const engine::GameObject* go, std::string_view goName) {
     return FindGo(go ? go->GetTransform() : nullptr, goName);
+}
+
+engine::Image* HelperFunc::FindImage(const engine::Transform* tr, std::string_view imgName) {
+    engine::Transform* found = tr ? tr->Find(imgName) : nullptr;
+    engine::Image* image = found ? found->GetComponent<engine::Image>() : nullptr;
+    if (!image) engine::Log::Error("cann't find Image, imgName={} ", imgName);
+    return image;
+}
+
+engine::Image* HelperFunc::FindImage(const engine::GameObject* go, std::string_view imgName) {
+    return FindImage(go ? go->GetTransform() : nullptr, imgName);
 }
 
 void HelperFunc::InitLocalTrans(engine::GameObject* go, engine::Transform* parent) {

@@ -5,6 +5,10 @@
 
 #include <string_view>
 
+namespace engine {
+class Image;
+}  // namespace engine
+
 /// Scene-graph chores: finding parts below an object by path and placing objects under parents.
 class HelperFunc {
 public:
@@ -13,6 +17,10 @@ public:
     /// The object at a relative path ("A/B") below tr; null, with a warning, when there is none.
     static engine::GameObject* FindGo(const engine::Transform* tr, std::string_view goName);
     static engine::GameObject* FindGo(const engine::GameObject* go, std::string_view goName);
+
+    /// The image of the object at a relative path below the object; null, with an error, when absent.
+    static engine::Image* FindImage(const engine::Transform* tr, std::string_view imgName);
+    static engine::Image* FindImage(const engine::GameObject* go, std::string_view imgName);
 
     /// The component T of the object at a relative path below the object; null, with an error, when absent.
     template <class T>
