@@ -1,15 +1,29 @@
 // The game's program: reads the command line, picks a host and runs the game.
 #include "engine/assets/AssetStore.h"
+#include "engine/assets/AssetSystem.h"
 #include "engine/assets/CheckAssets.h"
 #include "engine/core/Log.h"
 #include "engine/core/StartupHooks.h"
+#include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/HeadlessHost.h"
 #include "engine/platform/HostOptions.h"
+#include "engine/platform/WindowHost.h"
+#include "engine/render/GLContext.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Screen.h"
 
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <sstream>
+
+// SDL keeps a D-Bus session connection that it never fully frees at exit (SDL 2.26); it is not ours
+// to free, so sanitizer builds do not count it as a leak.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
 
 namespace {
 volatile std::sig_atomic_t g_interrupted = 0;
@@ -22,6 +36,92 @@ bool ReadFile(const std::string& path, std::string& out) {
     ss << in.rdbuf();
     out = ss.str();
     return true;
+}
+
+bool HasDisplay() {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 != nullptr && x11[0] != '\0') || (wayland != nullptr && wayland[0] != '\0');
+}
+
+// Figures of a run, gathered after each frame and printed by --stats.
+struct RunStats {
+    int64_t frames = 0;
+    double cpuSeconds = 0.0;
+    void Add(double frameCpu) {
+        ++frames;
+        cpuSeconds += frameCpu;
+    }
+};
+
+// Plugs the asset store in, starts the first scene and the start-up hooks: the same for both hosts.
+void StartGame(engine::Engine& engine, engine::AssetStore& store, const engine::HostOptions& options) {
+    engine.AddSystem<engine::AssetSystem>(engine, store);
+    engine::RunStartupHooks();
+    std::string scene = options.scene;
+    if (scene.empty() && store.FindScene(store.Settings().FirstScene) != nullptr) scene = store.Settings().FirstScene;
+    if (!scene.empty()) engine.Scenes().LoadSceneAsync(scene, engine::LoadSceneMode::Single);
+}
+
+// The screenshot and the statistics at the end of a run. The picture is the last frame drawn
+// again into an offscreen target, so it does not depend on what the window shows.
+int Finish(engine::Engine& engine, const engine::HostOptions& options, const RunStats& stats, int code) {
+    engine::RenderSystem* render = engine.GetSystem<engine::RenderSystem>();
+    if (!options.screenshot.empty()) {
+        engine::Pixels picture = render ? render->CaptureScreen() : engine::Pixels{};
+        if (picture.Empty() || !picture.WritePng(options.screenshot)) {
+            engine::Log::Error("--screenshot: could not write {}", options.screenshot);
+            if (code == 0) code = 1;
+        } else {
+            engine::Log::Info("--screenshot: wrote {} ({}x{})", options.screenshot, picture.Width, picture.Height);
+        }
+    } else if (options.stats && render != nullptr && engine.IsHeadless()) {
+        render->CaptureScreen();  // headless runs draw nothing until asked; this gives the draw figures
+    }
+    if (options.stats) {
+        std::printf("frames: %lld\n", static_cast<long long>(stats.frames));
+        std::printf("frame cpu time (average): %.3f ms\n", stats.frames > 0 ? stats.cpuSeconds * 1000.0 / static_cast<double>(stats.frames) : 0.0);
+        if (render != nullptr) std::printf("draw calls (last frame): %d\n", render->LastFrameStats().DrawCalls);
+        else std::printf("draw calls (last frame): n/a (no renderer)\n");
+        engine::PhysicsWorld* physics = engine.GetSystem<engine::PhysicsWorld>();
+        std::printf("physics bodies: %d\n", physics ? physics->BodyCount() : 0);
+        std::fflush(stdout);
+    }
+    return code;
+}
+
+int RunWindowed(const engine::HostOptions& options, engine::AssetStore& store, bool& opened) {
+    engine::WindowHost host(options);
+    opened = host.Valid();
+    if (!opened) return 1;
+    RunStats stats;
+    host.AfterFrame = [&stats](engine::WindowHost& h) {
+        stats.Add(h.LastFrameCpuSeconds());
+        if (g_interrupted) h.GetEngine().Quit();
+    };
+    StartGame(host.GetEngine(), store, options);
+    int code = host.Run();
+    return Finish(host.GetEngine(), options, stats, code);
+}
+
+int RunHeadless(const engine::HostOptions& options, engine::AssetStore& store, std::vector<engine::ScriptedPointer> script) {
+    // Only a run that asks for a picture (or its draw figures) gets a GL context. It is made first
+    // so that it outlives the renderer inside the host's engine.
+    std::unique_ptr<engine::GLContext> gl;
+    if (!options.screenshot.empty() || options.stats) gl = engine::GLContext::CreateOffscreen();
+    engine::HeadlessHost host(options);
+    host.SetScript(std::move(script));
+    glm::ivec2 size = engine::Input::ScreenSize();
+    engine::Screen::SetSize(size.x, size.y);
+    if (gl) host.GetEngine().AddSystem<engine::RenderSystem>(gl->Flavour());
+    RunStats stats;
+    host.AfterFrame = [&stats](engine::HeadlessHost& h) {
+        stats.Add(h.LastFrameCpuSeconds());
+        if (g_interrupted) h.GetEngine().Quit();
+    };
+    StartGame(host.GetEngine(), store, options);
+    int code = host.Run();
+    return Finish(host.GetEngine(), options, stats, code);
 }
 }  // namespace
 
@@ -47,12 +147,16 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 
-    engine::HeadlessHost host(options);
-    host.SetScript(std::move(script));
-    host.AfterFrame = [](engine::HeadlessHost& h) {
-        if (g_interrupted) h.GetEngine().Quit();
-    };
-    engine::RunStartupHooks();
-    if (!options.scene.empty()) host.GetEngine().Scenes().LoadSceneAsync(options.scene, engine::LoadSceneMode::Single);
-    return host.Run();
+    // Declared before any host, so that the assets outlive the engine that uses them.
+    engine::AssetStore store(engine::AssetStore::LocateRoot(options.assetsDir, argv[0]));
+    engine::AssetStore::SetCurrent(&store);
+
+    if (!options.headless && HasDisplay()) {
+        if (!options.inputFile.empty()) engine::Log::Warning("--input: scripts drive the headless host only; add --headless");
+        bool opened = false;
+        int code = RunWindowed(options, store, opened);
+        if (opened) return code;
+        engine::Log::Warning("No window could be opened; running headless");
+    }
+    return RunHeadless(options, store, std::move(script));
 }

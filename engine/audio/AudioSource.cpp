@@ -8,7 +8,7 @@
 
 namespace engine {
 
-GLUESORT_REGISTER_COMPONENT(AudioSource, Behaviour);
+GLUESORT_REGISTER_COMPONENT(::engine::AudioSource, Behaviour);
 
 namespace {
 // Frame times arrive as floats; their rounding must not keep a clip alive one frame too long.

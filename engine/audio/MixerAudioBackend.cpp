@@ -94,6 +94,7 @@ MixerAudioBackend::~MixerAudioBackend() {
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
     g_open = false;
 }
 

@@ -3,6 +3,8 @@
 #include "engine/input/Input.h"
 #include "engine/platform/SystemInfo.h"
 
+#include <chrono>
+
 namespace engine {
 
 namespace {
@@ -11,6 +13,7 @@ constexpr double kScriptSlack = 1e-9;
 }  // namespace
 
 SettingsStore* CurrentSettings() { return g_settings; }
+void SetCurrentSettings(SettingsStore* store) { g_settings = store; }
 
 HeadlessHost::HeadlessHost(const HostOptions& options) : _options(options) {
     Log::SetMinLevel(options.logLevel);
@@ -49,7 +52,9 @@ void HeadlessHost::FeedScript() {
 
 void HeadlessHost::Step() {
     FeedScript();
+    auto start = std::chrono::steady_clock::now();
     _engine->Frame(_options.frameTime);
+    _lastFrameCpu = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     ++_framesRun;
     if (AfterFrame) AfterFrame(*this);
 }

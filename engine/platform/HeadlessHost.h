@@ -39,6 +39,9 @@ public:
     double HostTime() const { return static_cast<double>(_framesRun) * _options.frameTime; }
     int64_t FramesRun() const { return _framesRun; }
 
+    /// Wall time spent inside the last engine frame, for frame statistics.
+    double LastFrameCpuSeconds() const { return _lastFrameCpu; }
+
     /// Called after each frame (statistics, screenshots).
     std::function<void(HeadlessHost&)> AfterFrame;
 
@@ -51,9 +54,12 @@ private:
     std::vector<ScriptedPointer> _script;
     size_t _nextScripted = 0;
     int64_t _framesRun = 0;
+    double _lastFrameCpu = 0.0;
 };
 
 /// The settings store of the running host (null before one starts).
 SettingsStore* CurrentSettings();
+/// Makes a store the one CurrentSettings returns (hosts call this; null clears it).
+void SetCurrentSettings(SettingsStore* store);
 
 }  // namespace engine

@@ -1,0 +1,271 @@
+#include "engine/platform/WindowHost.h"
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/platform/HeadlessHost.h"
+#include "engine/platform/SystemInfo.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Screen.h"
+
+#include <SDL2/SDL.h>
+#include <dlfcn.h>
+#include <link.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+constexpr double kSecondsSlack = 1e-9;
+// In the background the loop only waits for the window to come back.
+constexpr int kBackgroundWaitMs = 100;
+
+// SDL finger ids are 64-bit and arbitrary; the game sees small ids, reused once a finger lifts.
+std::vector<SDL_FingerID> g_fingers;
+
+int FingerIndex(SDL_FingerID id, bool allocate) {
+    for (size_t i = 0; i < g_fingers.size(); ++i)
+        if (g_fingers[i] == id) return static_cast<int>(i);
+    if (!allocate) return -1;
+    for (size_t i = 0; i < g_fingers.size(); ++i)
+        if (g_fingers[i] == -1) {
+            g_fingers[i] = id;
+            return static_cast<int>(i);
+        }
+    g_fingers.push_back(id);
+    return static_cast<int>(g_fingers.size() - 1);
+}
+
+// Mesa's GL drivers keep one-time state for the life of the process and are not made to be
+// unloaded and loaded again (the offscreen context of a later run in the same process would
+// re-initialise them badly); once the window's context has loaded them they stay mapped.
+int PinDriver(dl_phdr_info* info, size_t, void*) {
+    const char* name = info->dlpi_name;
+    if (name == nullptr || name[0] == '\0') return 0;
+    static const char* const kDrivers[] = {"_dri.so", "libGLX_mesa", "libEGL_mesa", "libgallium", "libLLVM", "libglapi"};
+    for (const char* part : kDrivers)
+        if (std::strstr(name, part) != nullptr) {
+            dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);  // marks the library; the count is harmless
+            break;
+        }
+    return 0;
+}
+
+}  // namespace
+
+WindowHost::WindowHost(const HostOptions& options) : _options(options) {
+    Log::SetMinLevel(options.logLevel);
+    _settings = std::make_unique<SettingsStore>();
+    _settings->Open(SystemInfo::DataFolder(options.dataDir));
+    SetCurrentSettings(_settings.get());
+    if (!OpenWindow()) return;
+
+    EngineConfig config;
+    config.seed = options.seed;
+    config.headless = false;
+    _engine = std::make_unique<Engine>(config);
+    Input::Get();  // first, so that this frame's pointer state is ready before other systems look
+    UpdateDrawableSize();
+    RenderSystem& render = _engine->AddSystem<RenderSystem>(GLFlavour::Desktop33);
+    render.SetAutoRender(true);
+    if (!render.Valid()) Log::Error("WindowHost: the renderer could not start; the window stays black");
+    _engine->GetOrAddSystem<AudioSystem>().OpenDevice();
+}
+
+WindowHost::~WindowHost() {
+    // The renderer frees its GL objects into the context, so the engine goes first.
+    if (_context != nullptr) SDL_GL_MakeCurrent(_window, static_cast<SDL_GLContext>(_context));
+    _engine.reset();
+    if (_context != nullptr) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(_context));
+    if (_window != nullptr) {
+        SDL_DestroyWindow(_window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+    // The last user of SDL also lets go of what SDL keeps for the process (its D-Bus connection).
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+    g_fingers.clear();
+    if (CurrentSettings() == _settings.get()) SetCurrentSettings(nullptr);
+}
+
+bool WindowHost::OpenWindow() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Log::Error("WindowHost: cannot start SDL video: {}", SDL_GetError());
+        return false;
+    }
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+
+    const int w = _options.width.value_or(DefaultWidth);
+    const int h = _options.height.value_or(DefaultHeight);
+    _window = SDL_CreateWindow("GlueSort", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (_window == nullptr) {
+        Log::Error("WindowHost: cannot open a window: {}", SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return false;
+    }
+    _context = SDL_GL_CreateContext(_window);
+    if (_context == nullptr) {
+        Log::Error("WindowHost: cannot create an OpenGL 3.3 core context: {}", SDL_GetError());
+        return false;
+    }
+    SDL_GL_MakeCurrent(_window, static_cast<SDL_GLContext>(_context));
+    dl_iterate_phdr(&PinDriver, nullptr);
+    if (SDL_GL_SetSwapInterval(1) != 0) {
+        Log::Warning("WindowHost: no vsync ({}); frames are paced by the clock", SDL_GetError());
+        SDL_DisplayMode mode;
+        int hz = SDL_GetWindowDisplayMode(_window, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
+        _pacedFrameSeconds = 1.0 / hz;
+    }
+    return true;
+}
+
+void WindowHost::UpdateDrawableSize() {
+    SDL_GL_GetDrawableSize(_window, &_drawableWidth, &_drawableHeight);
+    _drawableWidth = std::max(_drawableWidth, 1);
+    _drawableHeight = std::max(_drawableHeight, 1);
+    Input::Get().SetScreenSize(_drawableWidth, _drawableHeight);
+    Screen::SetSize(_drawableWidth, _drawableHeight);
+}
+
+bool WindowHost::IsFullscreen() const {
+    return _window != nullptr && (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+void WindowHost::ToggleFullscreen() {
+    if (_window == nullptr) return;
+    if (SDL_SetWindowFullscreen(_window, IsFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        Log::Warning("WindowHost: cannot switch fullscreen: {}", SDL_GetError());
+    UpdateDrawableSize();
+}
+
+void WindowHost::SetFocused(bool focused) {
+    if (_focused == focused) return;
+    _focused = focused;
+    if (AudioSystem* audio = _engine->GetSystem<AudioSystem>()) audio->SetDevicePaused(!focused);
+}
+
+void WindowHost::HandleEvent(const SDL_Event& e) {
+    Input& input = Input::Get();
+    // Window coordinates to drawable pixels, origin at the bottom left.
+    auto toPixels = [this](int x, int y) {
+        int ww = 1, wh = 1;
+        SDL_GetWindowSize(_window, &ww, &wh);
+        float sx = static_cast<float>(_drawableWidth) / static_cast<float>(std::max(ww, 1));
+        float sy = static_cast<float>(_drawableHeight) / static_cast<float>(std::max(wh, 1));
+        return glm::vec2(static_cast<float>(x) * sx, static_cast<float>(_drawableHeight) - static_cast<float>(y) * sy);
+    };
+    auto fingerPixels = [this](float x, float y) {
+        return glm::vec2(x * static_cast<float>(_drawableWidth), (1.0f - y) * static_cast<float>(_drawableHeight));
+    };
+    switch (e.type) {
+        case SDL_QUIT: _closed = true; break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_CLOSE: _closed = true; break;
+                case SDL_WINDOWEVENT_FOCUS_LOST: SetFocused(false); break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED: SetFocused(true); break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_RESIZED: UpdateDrawableSize(); break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                    // In the background no frame runs, so the last picture is drawn again by hand.
+                    if (!_focused) Present();
+                    break;
+                default: break;
+            }
+            break;
+        case SDL_KEYDOWN: {
+            if (e.key.repeat != 0) break;
+            const SDL_Keycode key = e.key.keysym.sym;
+            const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+            if (key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER))) ToggleFullscreen();
+            break;
+        }
+        // Touches also arrive as synthetic mouse events; the finger events alone count them.
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            input.Push({PointerAction::Down, toPixels(e.button.x, e.button.y), -1});
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            input.Push({PointerAction::Up, toPixels(e.button.x, e.button.y), -1});
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+            input.Push({PointerAction::Move, toPixels(e.motion.x, e.motion.y), -1});
+            break;
+        case SDL_FINGERDOWN:
+            input.Push({PointerAction::Down, fingerPixels(e.tfinger.x, e.tfinger.y), FingerIndex(e.tfinger.fingerId, true)});
+            break;
+        case SDL_FINGERMOTION: {
+            int f = FingerIndex(e.tfinger.fingerId, false);
+            if (f >= 0) input.Push({PointerAction::Move, fingerPixels(e.tfinger.x, e.tfinger.y), f});
+            break;
+        }
+        case SDL_FINGERUP: {
+            int f = FingerIndex(e.tfinger.fingerId, false);
+            if (f < 0) break;
+            input.Push({PointerAction::Up, fingerPixels(e.tfinger.x, e.tfinger.y), f});
+            g_fingers[static_cast<size_t>(f)] = -1;
+            break;
+        }
+        default: break;
+    }
+}
+
+void WindowHost::Present() {
+    if (RenderSystem* render = _engine->GetSystem<RenderSystem>()) render->RenderFrame(0);
+    SDL_GL_SwapWindow(_window);
+}
+
+void WindowHost::Step() {
+    if (!Valid()) return;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) HandleEvent(e);
+    if (_closed) return;
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    if (!_focused) {
+        // Game time holds: no frame runs, so nothing (physics, routines, tweens, sound) moves on,
+        // and the time spent away is never handed to the next frame.
+        SDL_WaitEventTimeout(nullptr, kBackgroundWaitMs);
+        _lastCounter = SDL_GetPerformanceCounter();
+        return;
+    }
+    const uint64_t start = SDL_GetPerformanceCounter();
+    const double dt = _lastCounter == 0 ? 0.0 : static_cast<double>(start - _lastCounter) / frequency;
+    _lastCounter = start;
+    _engine->Frame(dt);
+    _lastFrameCpu = static_cast<double>(SDL_GetPerformanceCounter() - start) / frequency;
+    // The render step drew the frame; swapping waits for vsync.
+    SDL_GL_SwapWindow(_window);
+    if (_pacedFrameSeconds > 0.0) {
+        // Without vsync the loop would spin as fast as it can; hold it near the display's rate.
+        double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / frequency;
+        if (spent < _pacedFrameSeconds) SDL_Delay(static_cast<Uint32>((_pacedFrameSeconds - spent) * 1000.0));
+    }
+    ++_framesRun;
+    _hostTime += dt;
+    if (AfterFrame) AfterFrame(*this);
+}
+
+int WindowHost::Run() {
+    if (!Valid()) return 1;
+    _lastCounter = SDL_GetPerformanceCounter();
+    while (!_closed && !_engine->QuitRequested()) {
+        if (_options.frames && _framesRun >= *_options.frames) break;
+        if (_options.seconds && _hostTime + kSecondsSlack >= *_options.seconds) break;
+        Step();
+    }
+    return 0;
+}
+
+}  // namespace engine

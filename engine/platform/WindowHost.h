@@ -1,0 +1,86 @@
+#pragma once
+#include "engine/core/Engine.h"
+#include "engine/platform/HostOptions.h"
+#include "engine/platform/SettingsStore.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace engine {
+
+/// Runs the frame loop in an SDL2 window with an OpenGL 3.3 core context: frame time from the real
+/// clock, mouse and touch as the pointer, sound through the device, HiDPI-aware screen size.
+class WindowHost {
+public:
+    /// Default window size in screen coordinates: a portrait phone shape.
+    static constexpr int DefaultWidth = 540;
+    static constexpr int DefaultHeight = 960;
+
+    /// Opens the window, its GL context, the renderer and the sound device; Valid() tells whether
+    /// the window and context could be made (an error is logged when not).
+    explicit WindowHost(const HostOptions& options = {});
+    ~WindowHost();
+    WindowHost(const WindowHost&) = delete;
+    WindowHost& operator=(const WindowHost&) = delete;
+
+    /// True when the window and its GL context exist.
+    bool Valid() const { return _engine != nullptr; }
+    /// The running engine (only when Valid).
+    Engine& GetEngine() { return *_engine; }
+    /// The settings store the game reads and writes.
+    SettingsStore& Settings() { return *_settings; }
+    /// The options the host was started with.
+    const HostOptions& Options() const { return _options; }
+
+    /// Runs until the window closes or the game quits, or for the frames or game seconds the
+    /// options give; returns the exit code.
+    int Run();
+    /// Handles pending window events and, unless the window is in the background, runs one frame.
+    void Step();
+
+    /// Switches between a window and desktop fullscreen (F11, Alt+Enter).
+    void ToggleFullscreen();
+    /// True in desktop fullscreen.
+    bool IsFullscreen() const;
+    /// False while the window has lost the focus; game time and sound are held then.
+    bool Focused() const { return _focused; }
+    /// The drawable size in pixels: the screen the game sees.
+    int DrawableWidth() const { return _drawableWidth; }
+    int DrawableHeight() const { return _drawableHeight; }
+
+    /// Frames run so far, and the game time they covered (pauses excluded).
+    int64_t FramesRun() const { return _framesRun; }
+    double HostTime() const { return _hostTime; }
+    /// Wall time spent inside the last engine frame (update and draw, not the wait for vsync).
+    double LastFrameCpuSeconds() const { return _lastFrameCpu; }
+
+    /// Called after each frame (statistics, screenshots, quitting on a signal).
+    std::function<void(WindowHost&)> AfterFrame;
+
+private:
+    bool OpenWindow();
+    void HandleEvent(const SDL_Event& e);
+    void SetFocused(bool focused);
+    void UpdateDrawableSize();
+    void Present();
+
+    HostOptions _options;
+    std::unique_ptr<SettingsStore> _settings;
+    SDL_Window* _window = nullptr;
+    void* _context = nullptr;
+    std::unique_ptr<Engine> _engine;
+    int _drawableWidth = 0, _drawableHeight = 0;
+    bool _focused = true;
+    bool _closed = false;
+    int64_t _framesRun = 0;
+    double _hostTime = 0.0;
+    double _lastFrameCpu = 0.0;
+    uint64_t _lastCounter = 0;  // performance counter at the start of the previous frame
+    double _pacedFrameSeconds = 0.0;  // frame length kept by sleeping when there is no vsync
+};
+
+}  // namespace engine
