@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace engine {
@@ -21,24 +22,10 @@ namespace engine {
 namespace {
 
 constexpr double kSecondsSlack = 1e-9;
+// Marks a game finger id whose finger has lifted; SDL ids are arbitrary, so no id of theirs is spared.
+constexpr int64_t kFreeFinger = std::numeric_limits<int64_t>::min();
 // In the background the loop only waits for the window to come back.
 constexpr int kBackgroundWaitMs = 100;
-
-// SDL finger ids are 64-bit and arbitrary; the game sees small ids, reused once a finger lifts.
-std::vector<SDL_FingerID> g_fingers;
-
-int FingerIndex(SDL_FingerID id, bool allocate) {
-    for (size_t i = 0; i < g_fingers.size(); ++i)
-        if (g_fingers[i] == id) return static_cast<int>(i);
-    if (!allocate) return -1;
-    for (size_t i = 0; i < g_fingers.size(); ++i)
-        if (g_fingers[i] == -1) {
-            g_fingers[i] = id;
-            return static_cast<int>(i);
-        }
-    g_fingers.push_back(id);
-    return static_cast<int>(g_fingers.size() - 1);
-}
 
 // Mesa's GL drivers keep one-time state for the life of the process and are not made to be
 // unloaded and loaded again (the offscreen context of a later run in the same process would
@@ -56,6 +43,67 @@ int PinDriver(dl_phdr_info* info, size_t, void*) {
 }
 
 }  // namespace
+
+void WindowPointerMapper::SetSizes(glm::ivec2 window, glm::ivec2 drawable) {
+    _window = glm::max(window, glm::ivec2(1));
+    _drawable = glm::max(drawable, glm::ivec2(1));
+}
+
+int WindowPointerMapper::FingerIndex(int64_t sdlFinger, bool allocate) {
+    for (size_t i = 0; i < _fingers.size(); ++i)
+        if (_fingers[i] == sdlFinger) return static_cast<int>(i);
+    if (!allocate) return -1;
+    for (size_t i = 0; i < _fingers.size(); ++i)
+        if (_fingers[i] == kFreeFinger) {
+            _fingers[i] = sdlFinger;
+            return static_cast<int>(i);
+        }
+    _fingers.push_back(sdlFinger);
+    return static_cast<int>(_fingers.size() - 1);
+}
+
+int WindowPointerMapper::FingersDown() const {
+    return static_cast<int>(std::count_if(_fingers.begin(), _fingers.end(), [](int64_t f) { return f != kFreeFinger; }));
+}
+
+std::optional<PointerInput> WindowPointerMapper::Map(const SDL_Event& e) {
+    const glm::vec2 drawable(_drawable);
+    // Window coordinates to drawable pixels, origin at the bottom left.
+    auto mouse = [&](int x, int y) {
+        const glm::vec2 scale = drawable / glm::vec2(_window);
+        return glm::vec2(static_cast<float>(x) * scale.x, drawable.y - static_cast<float>(y) * scale.y);
+    };
+    // Touch positions come normalised to 0..1 over the window, y down.
+    auto finger = [&](float x, float y) { return glm::vec2(x * drawable.x, (1.0f - y) * drawable.y); };
+    switch (e.type) {
+        // Touches also arrive as synthetic mouse events; the finger events alone count them.
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return std::nullopt;
+            return PointerInput{e.type == SDL_MOUSEBUTTONDOWN ? PointerAction::Down : PointerAction::Up, mouse(e.button.x, e.button.y), -1};
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) return std::nullopt;
+            return PointerInput{PointerAction::Move, mouse(e.motion.x, e.motion.y), -1};
+        case SDL_FINGERDOWN:
+            if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return std::nullopt;  // made up from the mouse
+            // A finger SDL reports down twice keeps its id rather than taking a second one.
+            return PointerInput{PointerAction::Down, finger(e.tfinger.x, e.tfinger.y), FingerIndex(e.tfinger.fingerId, true)};
+        case SDL_FINGERMOTION: {
+            if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return std::nullopt;
+            int f = FingerIndex(e.tfinger.fingerId, false);
+            if (f < 0) return std::nullopt;
+            return PointerInput{PointerAction::Move, finger(e.tfinger.x, e.tfinger.y), f};
+        }
+        case SDL_FINGERUP: {
+            if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return std::nullopt;
+            int f = FingerIndex(e.tfinger.fingerId, false);
+            if (f < 0) return std::nullopt;
+            _fingers[static_cast<size_t>(f)] = kFreeFinger;
+            return PointerInput{PointerAction::Up, finger(e.tfinger.x, e.tfinger.y), f};
+        }
+        default: return std::nullopt;
+    }
+}
 
 WindowHost::WindowHost(const HostOptions& options) : _options(options) {
     Log::SetMinLevel(options.logLevel);
@@ -87,7 +135,6 @@ WindowHost::~WindowHost() {
     }
     // The last user of SDL also lets go of what SDL keeps for the process (its D-Bus connection).
     if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
-    g_fingers.clear();
     if (CurrentSettings() == _settings.get()) SetCurrentSettings(nullptr);
 }
 
@@ -133,6 +180,9 @@ void WindowHost::UpdateDrawableSize() {
     SDL_GL_GetDrawableSize(_window, &_drawableWidth, &_drawableHeight);
     _drawableWidth = std::max(_drawableWidth, 1);
     _drawableHeight = std::max(_drawableHeight, 1);
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(_window, &ww, &wh);
+    _pointer.SetSizes({ww, wh}, {_drawableWidth, _drawableHeight});
     Input::Get().SetScreenSize(_drawableWidth, _drawableHeight);
     Screen::SetSize(_drawableWidth, _drawableHeight);
 }
@@ -155,18 +205,10 @@ void WindowHost::SetFocused(bool focused) {
 }
 
 void WindowHost::HandleEvent(const SDL_Event& e) {
-    Input& input = Input::Get();
-    // Window coordinates to drawable pixels, origin at the bottom left.
-    auto toPixels = [this](int x, int y) {
-        int ww = 1, wh = 1;
-        SDL_GetWindowSize(_window, &ww, &wh);
-        float sx = static_cast<float>(_drawableWidth) / static_cast<float>(std::max(ww, 1));
-        float sy = static_cast<float>(_drawableHeight) / static_cast<float>(std::max(wh, 1));
-        return glm::vec2(static_cast<float>(x) * sx, static_cast<float>(_drawableHeight) - static_cast<float>(y) * sy);
-    };
-    auto fingerPixels = [this](float x, float y) {
-        return glm::vec2(x * static_cast<float>(_drawableWidth), (1.0f - y) * static_cast<float>(_drawableHeight));
-    };
+    if (std::optional<PointerInput> p = _pointer.Map(e)) {
+        Input::Get().Push(*p);
+        return;
+    }
     switch (e.type) {
         case SDL_QUIT: _closed = true; break;
         case SDL_WINDOWEVENT:
@@ -188,34 +230,6 @@ void WindowHost::HandleEvent(const SDL_Event& e) {
             const SDL_Keycode key = e.key.keysym.sym;
             const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
             if (key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER))) ToggleFullscreen();
-            break;
-        }
-        // Touches also arrive as synthetic mouse events; the finger events alone count them.
-        case SDL_MOUSEBUTTONDOWN:
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-            input.Push({PointerAction::Down, toPixels(e.button.x, e.button.y), -1});
-            break;
-        case SDL_MOUSEBUTTONUP:
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-            input.Push({PointerAction::Up, toPixels(e.button.x, e.button.y), -1});
-            break;
-        case SDL_MOUSEMOTION:
-            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-            input.Push({PointerAction::Move, toPixels(e.motion.x, e.motion.y), -1});
-            break;
-        case SDL_FINGERDOWN:
-            input.Push({PointerAction::Down, fingerPixels(e.tfinger.x, e.tfinger.y), FingerIndex(e.tfinger.fingerId, true)});
-            break;
-        case SDL_FINGERMOTION: {
-            int f = FingerIndex(e.tfinger.fingerId, false);
-            if (f >= 0) input.Push({PointerAction::Move, fingerPixels(e.tfinger.x, e.tfinger.y), f});
-            break;
-        }
-        case SDL_FINGERUP: {
-            int f = FingerIndex(e.tfinger.fingerId, false);
-            if (f < 0) break;
-            input.Push({PointerAction::Up, fingerPixels(e.tfinger.x, e.tfinger.y), f});
-            g_fingers[static_cast<size_t>(f)] = -1;
             break;
         }
         default: break;

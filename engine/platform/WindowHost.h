@@ -1,16 +1,38 @@
 #pragma once
 #include "engine/core/Engine.h"
+#include "engine/input/Input.h"
 #include "engine/platform/HostOptions.h"
 #include "engine/platform/SettingsStore.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 struct SDL_Window;
 union SDL_Event;
 
 namespace engine {
+
+/// Turns SDL's mouse and touch events into the pointer events the game sees: pixels of the
+/// drawable with the origin at the bottom left, the left button as finger -1, fingers as small ids.
+class WindowPointerMapper {
+public:
+    /// The window's size in screen coordinates and its drawable's size in pixels (HiDPI may differ).
+    void SetSizes(glm::ivec2 window, glm::ivec2 drawable);
+    /// The pointer event for an SDL event; nothing for other events, other buttons and the mouse
+    /// events SDL makes up from touches (the finger events count those).
+    std::optional<PointerInput> Map(const SDL_Event& e);
+    /// Fingers down now.
+    int FingersDown() const;
+
+private:
+    int FingerIndex(int64_t sdlFinger, bool allocate);
+    glm::ivec2 _window{1, 1};
+    glm::ivec2 _drawable{1, 1};
+    std::vector<int64_t> _fingers;  // SDL finger id by game finger id (a free id holds a marker)
+};
 
 /// Runs the frame loop in an SDL2 window with an OpenGL 3.3 core context: frame time from the real
 /// clock, mouse and touch as the pointer, sound through the device, HiDPI-aware screen size.
@@ -73,6 +95,7 @@ private:
     SDL_Window* _window = nullptr;
     void* _context = nullptr;
     std::unique_ptr<Engine> _engine;
+    WindowPointerMapper _pointer;
     int _drawableWidth = 0, _drawableHeight = 0;
     bool _focused = true;
     bool _closed = false;
