@@ -59,6 +59,7 @@ int WindowPointerMapper::FingerIndex(int64_t sdlFinger, bool allocate) {
             return static_cast<int>(i);
         }
     _fingers.push_back(sdlFinger);
+    _fingerPositions.emplace_back(0.0f);
     return static_cast<int>(_fingers.size() - 1);
 }
 
@@ -66,7 +67,31 @@ int WindowPointerMapper::FingersDown() const {
     return static_cast<int>(std::count_if(_fingers.begin(), _fingers.end(), [](int64_t f) { return f != kFreeFinger; }));
 }
 
+std::vector<PointerInput> WindowPointerMapper::ReleaseAll() {
+    std::vector<PointerInput> ups;
+    if (_mouseDown) ups.push_back({PointerAction::Up, _mousePosition, -1});
+    _mouseDown = false;
+    for (size_t i = 0; i < _fingers.size(); ++i)
+        if (_fingers[i] != kFreeFinger) {
+            ups.push_back({PointerAction::Up, _fingerPositions[i], static_cast<int>(i)});
+            _fingers[i] = kFreeFinger;
+        }
+    return ups;
+}
+
 std::optional<PointerInput> WindowPointerMapper::Map(const SDL_Event& e) {
+    std::optional<PointerInput> p = Translate(e);
+    if (!p) return p;
+    if (p->finger < 0) {
+        _mousePosition = p->position;
+        if (p->action != PointerAction::Move) _mouseDown = p->action == PointerAction::Down;
+    } else {
+        _fingerPositions[static_cast<size_t>(p->finger)] = p->position;
+    }
+    return p;
+}
+
+std::optional<PointerInput> WindowPointerMapper::Translate(const SDL_Event& e) {
     const glm::vec2 drawable(_drawable);
     // Window coordinates to drawable pixels, origin at the bottom left.
     auto mouse = [&](int x, int y) {
@@ -214,7 +239,10 @@ void WindowHost::HandleEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_CLOSE: _closed = true; break;
-                case SDL_WINDOWEVENT_FOCUS_LOST: SetFocused(false); break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    for (const PointerInput& up : _pointer.ReleaseAll()) Input::Get().Push(up);
+                    SetFocused(false);
+                    break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED: SetFocused(true); break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_RESIZED: UpdateDrawableSize(); break;

@@ -26,12 +26,19 @@ public:
     std::optional<PointerInput> Map(const SDL_Event& e);
     /// Fingers down now.
     int FingersDown() const;
+    /// Lifts the held button and every finger where they were (when the window loses the focus,
+    /// their real release may never reach it); nothing when nothing is down.
+    std::vector<PointerInput> ReleaseAll();
 
 private:
+    std::optional<PointerInput> Translate(const SDL_Event& e);
     int FingerIndex(int64_t sdlFinger, bool allocate);
     glm::ivec2 _window{1, 1};
     glm::ivec2 _drawable{1, 1};
     std::vector<int64_t> _fingers;  // SDL finger id by game finger id (a free id holds a marker)
+    std::vector<glm::vec2> _fingerPositions;
+    bool _mouseDown = false;
+    glm::vec2 _mousePosition{0.0f};
 };
 
 /// Runs the frame loop in an SDL2 window with an OpenGL 3.3 core context: frame time from the real

@@ -126,3 +126,27 @@ TEST_F(WindowPointerTest, AClickAndATouchDriveThePrimaryPointerOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WindowPointerTest, LosingTheFocusLiftsWhatIsDownWhereItLastWas) {
+    map.Map(Button(SDL_MOUSEBUTTONDOWN, 10, 10));
+    map.Map(Motion(20, 40));
+    map.Map(Finger(SDL_FINGERDOWN, 5, 0.5f, 0.5f));
+    map.Map(Finger(SDL_FINGERDOWN, 6, 0.1f, 0.1f));
+    map.Map(Finger(SDL_FINGERUP, 6, 0.1f, 0.1f));
+    std::vector<PointerInput> ups = map.ReleaseAll();
+    ASSERT_EQ(ups.size(), 2u);
+    EXPECT_EQ(ups[0].action, PointerAction::Up);
+    EXPECT_EQ(ups[0].finger, -1);
+    EXPECT_EQ(ups[0].position, glm::vec2(40, 1840));
+    EXPECT_EQ(ups[1].finger, 0);
+    EXPECT_EQ(ups[1].position, glm::vec2(540, 960));
+    EXPECT_EQ(map.FingersDown(), 0);
+    EXPECT_TRUE(map.ReleaseAll().empty());
+    // A button released after focus came back is no second lift of the same press.
+    map.Map(Button(SDL_MOUSEBUTTONUP, 10, 10));
+    EXPECT_TRUE(map.ReleaseAll().empty());
+}
+
+}  // namespace
