@@ -40,8 +40,8 @@ void Canvas::Reflect(TypeBuilder<Canvas>& b) {
     b.Field("_constantScale", &Canvas::_constantScale);
 }
 
-std::vector<Canvas*> Canvas::RootCanvases() {
-    std::vector<Canvas*> out;
+void Canvas::RootCanvases(std::vector<Canvas*>& out) {
+    out.clear();
     for (Canvas* c : EnabledCanvases()) {
         GameObject* p = c->GetGameObject()->ParentObject();
         if (!p || !p->GetComponentInParent<Canvas>()) out.push_back(c);
@@ -50,7 +50,6 @@ std::vector<Canvas*> Canvas::RootCanvases() {
         if (a->_sortingOrder != b->_sortingOrder) return a->_sortingOrder < b->_sortingOrder;
         return a->_enableOrder < b->_enableOrder;
     });
-    return out;
 }
 
 void Canvas::Awake() {

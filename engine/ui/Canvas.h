@@ -30,8 +30,9 @@ enum class CanvasScaleMode {
 /// in the order they were enabled.
 class Canvas : public Behaviour {
 public:
-    /// Root canvases (not inside another canvas) enabled on active objects, in draw order.
-    static std::vector<Canvas*> RootCanvases();
+    /// Root canvases (not inside another canvas) enabled on active objects, in draw order,
+    /// written into a caller's list so that a frame's passes reuse their storage.
+    static void RootCanvases(std::vector<Canvas*>& out);
 
     CanvasRenderMode RenderMode() const { return _renderMode; }
     void SetRenderMode(CanvasRenderMode m);

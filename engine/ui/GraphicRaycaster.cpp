@@ -38,7 +38,8 @@ void GraphicRaycaster::Raycast(const glm::vec2& screen, std::vector<UIRaycastHit
 }
 
 void GraphicRaycaster::RaycastAll(const glm::vec2& screen, std::vector<UIRaycastHit>& out) {
-    auto canvases = Canvas::RootCanvases();
+    thread_local std::vector<Canvas*> canvases;
+    Canvas::RootCanvases(canvases);
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it)
         if (auto* rc = (*it)->GetComponent<GraphicRaycaster>())
             if (rc->IsActiveAndEnabled()) rc->Raycast(screen, out);

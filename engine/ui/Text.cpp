@@ -38,10 +38,24 @@ std::vector<std::u32string> SplitLines(const std::string& text) {
 
 void Text::Reflect(TypeBuilder<Text>& b) {
     b.Field("_font", &Text::_font);
-    b.Field("_text", &Text::_text);
+    b.Property("_text", &Text::GetText, &Text::SetText);
     b.Property("_fontSize", &Text::FontSize, &Text::SetFontSize);
     b.Field("_alignment", &Text::_alignment);
     b.Field("_lineSpacing", &Text::_lineSpacing);
+}
+
+void Text::SetText(std::string text) {
+    if (text == _text) return;
+    _text = std::move(text);
+    _linesValid = false;
+}
+
+const std::vector<std::u32string>& Text::Lines() {
+    if (!_linesValid) {
+        _lines = SplitLines(_text);
+        _linesValid = true;
+    }
+    return _lines;
 }
 
 GlyphAtlas* Text::Atlas(float& unitsPerPixel) {
@@ -70,13 +84,20 @@ float Text::PreferredWidthOf(const std::string& text) {
     return w;
 }
 
-float Text::PreferredWidth() { return PreferredWidthOf(_text); }
+float Text::PreferredWidth() {
+    float upp = 1.0f;
+    GlyphAtlas* atlas = Atlas(upp);
+    if (!atlas) return 0.0f;
+    float w = 0.0f;
+    for (auto& line : Lines()) w = std::max(w, LineWidth(*atlas, line, upp));
+    return w;
+}
 
 float Text::PreferredHeight() {
     float upp = 1.0f;
     GlyphAtlas* atlas = Atlas(upp);
     if (!atlas) return 0.0f;
-    size_t n = SplitLines(_text).size();
+    size_t n = Lines().size();
     return (atlas->Ascender() + atlas->Descender()) * upp + atlas->LineHeight() * upp * _lineSpacing * static_cast<float>(n - 1);
 }
 
@@ -86,7 +107,7 @@ void Text::Populate(UIMesh& mesh, float alpha) {
     float upp = 1.0f;
     GlyphAtlas* atlas = Atlas(upp);
     if (!atlas) return;
-    auto lines = SplitLines(_text);
+    const auto& lines = Lines();
     const UIRect r = rt->Rect();
     const float lineStep = atlas->LineHeight() * upp * _lineSpacing;
     const float blockHeight = (atlas->Ascender() + atlas->Descender()) * upp + lineStep * static_cast<float>(lines.size() - 1);
@@ -98,7 +119,8 @@ void Text::Populate(UIMesh& mesh, float alpha) {
     const glm::vec4 color = ToVec4(GetColor(), alpha);
     UITextureRef tex{nullptr, atlas};
     // Every glyph is loaded before any quad is made: loading may grow the atlas and move uvs.
-    std::vector<float> widths;
+    std::vector<float>& widths = _widths;
+    widths.clear();
     for (auto& line : lines) widths.push_back(LineWidth(*atlas, line, upp));
     for (size_t li = 0; li < lines.size(); ++li) {
         const auto& line = lines[li];

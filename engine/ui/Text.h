@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -22,7 +23,7 @@ public:
     const std::shared_ptr<Font>& GetFont() const { return _font; }
     void SetFont(std::shared_ptr<Font> font) { _font = std::move(font); }
     const std::string& GetText() const { return _text; }
-    void SetText(std::string text) { _text = std::move(text); }
+    void SetText(std::string text);
     /// Size in canvas units (the em height).
     int FontSize() const { return _fontSize; }
     void SetFontSize(int size) { _fontSize = size > 0 ? size : 1; }
@@ -45,12 +46,17 @@ private:
     /// The atlas for the current font, size and canvas scale, and the canvas units per atlas pixel.
     GlyphAtlas* Atlas(float& unitsPerPixel);
     float LineWidth(GlyphAtlas& atlas, const std::u32string& line, float unitsPerPixel);
+    /// The text split into decoded lines, kept until the text changes.
+    const std::vector<std::u32string>& Lines();
 
     std::shared_ptr<Font> _font;
     std::string _text;
     int _fontSize = 14;
     TextAnchor _alignment = TextAnchor::UpperLeft;
     float _lineSpacing = 1.0f;
+    std::vector<std::u32string> _lines;
+    std::vector<float> _widths;
+    bool _linesValid = false;
 };
 
 }  // namespace engine

@@ -140,7 +140,8 @@ void UIEventSystem::Process(PointerState& s, const glm::vec2& pos, const glm::ve
 }
 
 void UIEventSystem::OnEventSystem() {
-    for (Canvas* c : Canvas::RootCanvases()) c->UpdateLayout();
+    Canvas::RootCanvases(_canvases);
+    for (Canvas* c : _canvases) c->UpdateLayout();
     for (auto& [id, s] : _pointers) s.seen = false;
     if (Input::TouchCount() > 0) {
         for (int i = 0; i < Input::TouchCount(); ++i) {

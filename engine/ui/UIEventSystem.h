@@ -9,6 +9,7 @@
 
 namespace engine {
 
+class Canvas;
 class GameObject;
 
 /// Delivers pointer events to interface triggers in the frame's event phase (after LateUpdate).
@@ -53,6 +54,7 @@ private:
 
     std::map<int, PointerState> _pointers;
     std::vector<UIRaycastHit> _hits;
+    std::vector<Canvas*> _canvases;
     Ref<GameObject> _selected;
     float _dragThreshold = 10.0f;
 };

@@ -143,7 +143,7 @@ unsigned UIRenderer::TextureFor(const UITextureRef& ref, bool& alphaOnly) {
 }
 
 const std::vector<UIMesh>& UIRenderer::Prepare() {
-    _canvases = Canvas::RootCanvases();
+    Canvas::RootCanvases(_canvases);
     if (_meshes.size() < _canvases.size()) _meshes.resize(_canvases.size());
     for (size_t i = 0; i < _canvases.size(); ++i) {
         Canvas* c = _canvases[i];

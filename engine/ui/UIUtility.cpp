@@ -18,7 +18,7 @@ Ray RayFor(const glm::vec2& screen, const Camera* camera) {
 }
 }  // namespace
 
-bool ScreenPointToWorldPointInRectangle(const RectTransform& rect, const glm::vec2& screen, const Camera* camera, glm::vec3& out) {
+bool ScreenToWorldOnRect(const RectTransform& rect, const glm::vec2& screen, const Camera* camera, glm::vec3& out) {
     const Ray ray = RayFor(screen, camera);
     const glm::vec3 normal = rect.Rotation() * glm::vec3(0, 0, 1);
     const float denom = glm::dot(normal, ray.direction);
@@ -29,16 +29,16 @@ bool ScreenPointToWorldPointInRectangle(const RectTransform& rect, const glm::ve
     return true;
 }
 
-bool ScreenPointToLocalPointInRectangle(const RectTransform& rect, const glm::vec2& screen, const Camera* camera, glm::vec2& out) {
+bool ScreenToLocalInRect(const RectTransform& rect, const glm::vec2& screen, const Camera* camera, glm::vec2& out) {
     glm::vec3 world;
-    if (!ScreenPointToWorldPointInRectangle(rect, screen, camera, world)) return false;
+    if (!ScreenToWorldOnRect(rect, screen, camera, world)) return false;
     out = glm::vec2(rect.WorldToLocalCached() * glm::vec4(world, 1.0f));
     return true;
 }
 
-bool RectangleContainsScreenPoint(const RectTransform& rect, const glm::vec2& screen, const Camera* camera) {
+bool RectContainsScreen(const RectTransform& rect, const glm::vec2& screen, const Camera* camera) {
     glm::vec2 local;
-    return ScreenPointToLocalPointInRectangle(rect, screen, camera, local) && rect.Rect().Contains(local);
+    return ScreenToLocalInRect(rect, screen, camera, local) && rect.Rect().Contains(local);
 }
 
 GameObject* TopmostElementUnder(const GameObject& root, const glm::vec2& screen) {

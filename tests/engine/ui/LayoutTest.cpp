@@ -96,13 +96,13 @@ TEST_F(LayoutTest, RectTransformAddedLaterKeepsTheObjectsChildren) {
 TEST_F(LayoutTest, ScreenPointToRectangleOnAnOverlayCanvas) {
     RectTransform* panel = Element("Panel", nullptr, {100, 50}, {200, 100});
     glm::vec2 local;
-    ASSERT_TRUE(ui::ScreenPointToLocalPointInRectangle(*panel, At({110, 40}), nullptr, local));
+    ASSERT_TRUE(ui::ScreenToLocalInRect(*panel, At({110, 40}), nullptr, local));
     ExpectVec2(local, {10, -10});
     glm::vec3 world;
-    ASSERT_TRUE(ui::ScreenPointToWorldPointInRectangle(*panel, At({110, 40}), nullptr, world));
+    ASSERT_TRUE(ui::ScreenToWorldOnRect(*panel, At({110, 40}), nullptr, world));
     ExpectVec2(glm::vec2(world), At({110, 40}));
-    EXPECT_TRUE(ui::RectangleContainsScreenPoint(*panel, At({150, 80}), nullptr));
-    EXPECT_FALSE(ui::RectangleContainsScreenPoint(*panel, At({250, 80}), nullptr));
+    EXPECT_TRUE(ui::RectContainsScreen(*panel, At({150, 80}), nullptr));
+    EXPECT_FALSE(ui::RectContainsScreen(*panel, At({250, 80}), nullptr));
 }
 
 TEST_F(LayoutTest, ScreenPointToRectangleThroughACamera) {
@@ -118,15 +118,15 @@ TEST_F(LayoutTest, ScreenPointToRectangleThroughACamera) {
     RectTransform* panel = Element("Panel", nullptr, {0, 0}, {200, 200});
     // 1334 canvas units span 10 world units: the screen centre is the panel's centre.
     glm::vec3 world;
-    ASSERT_TRUE(ui::ScreenPointToWorldPointInRectangle(*panel, {375, 667}, cam, world));
+    ASSERT_TRUE(ui::ScreenToWorldOnRect(*panel, {375, 667}, cam, world));
     EXPECT_NEAR(world.x, 0.0f, 1e-3f);
     EXPECT_NEAR(world.z, 0.0f, 1e-3f);
     glm::vec2 local;
-    ASSERT_TRUE(ui::ScreenPointToLocalPointInRectangle(*panel, {375 + 133.4f, 667}, cam, local));
+    ASSERT_TRUE(ui::ScreenToLocalInRect(*panel, {375 + 133.4f, 667}, cam, local));
     ExpectVec2(local, {133.4f, 0});
     // A rectangle seen edge-on has no point under the screen.
     panel->SetLocalRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
-    EXPECT_FALSE(ui::ScreenPointToWorldPointInRectangle(*panel, {375, 667}, cam, world));
+    EXPECT_FALSE(ui::ScreenToWorldOnRect(*panel, {375, 667}, cam, world));
 }
 
 }  // namespace
