@@ -7,7 +7,7 @@
 #include <glm/vec4.hpp>
 
 #include <cstdint>
-#include <deque>
+#include <memory>
 #include <functional>
 #include <vector>
 
@@ -43,6 +43,29 @@ struct TweenNode {
         double start;
     };
     std::vector<Entry> children;
+};
+
+/// Nodes in fixed chunks: addresses stay put as the pool grows, and neighbours share cache lines.
+class TweenNodePool {
+public:
+    TweenNode& operator[](size_t i) { return _chunks[i >> kShift][i & kMask]; }
+    const TweenNode& operator[](size_t i) const { return _chunks[i >> kShift][i & kMask]; }
+    size_t size() const { return _size; }
+    bool empty() const { return _size == 0; }
+    void emplace_back() {
+        if ((_size >> kShift) >= _chunks.size()) _chunks.push_back(std::make_unique<TweenNode[]>(size_t{1} << kShift));
+        ++_size;
+    }
+    void clear() {
+        _chunks.clear();
+        _size = 0;
+    }
+
+private:
+    static constexpr size_t kShift = 6;
+    static constexpr size_t kMask = (size_t{1} << kShift) - 1;
+    std::vector<std::unique_ptr<TweenNode[]>> _chunks;
+    size_t _size = 0;
 };
 
 /// Advances every tween by the frame's scaled time in the tween phase of the frame loop.
@@ -87,7 +110,7 @@ private:
     /// Runs a callback, logging what it throws.
     static void Call(const std::function<void()>& fn);
 
-    std::deque<TweenNode> _nodes;  // slot 0 unused
+    TweenNodePool _nodes;  // slot 0 unused
     std::vector<uint32_t> _free;
     std::vector<uint32_t> _active;
     std::vector<uint32_t> _pending;
