@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -168,6 +169,16 @@ bool WindowHost::OpenWindow() {
         Log::Error("WindowHost: cannot start SDL video: {}", SDL_GetError());
         return false;
     }
+    // With no display reachable SDL settles for a driver that shows nothing; that is the
+    // headless host's business, unless someone asked for that driver by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    const std::string chosen = driver ? driver : "";
+    if ((chosen == "offscreen" || chosen == "dummy" || chosen == "evdev") && (asked == nullptr || chosen != asked)) {
+        Log::Warning("WindowHost: no display could be reached (SDL chose its {} video driver)", chosen);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return false;
+    }
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -192,6 +203,7 @@ bool WindowHost::OpenWindow() {
     }
     SDL_GL_MakeCurrent(_window, static_cast<SDL_GLContext>(_context));
     dl_iterate_phdr(&PinDriver, nullptr);
+    Log::Info("WindowHost: {}x{} window on SDL's {} video driver", w, h, chosen);
     if (SDL_GL_SetSwapInterval(1) != 0) {
         Log::Warning("WindowHost: no vsync ({}); frames are paced by the clock", SDL_GetError());
         SDL_DisplayMode mode;
