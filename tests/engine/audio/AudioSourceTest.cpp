@@ -1,5 +1,6 @@
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/AudioClip.h"
+#include "engine/assets/SceneFile.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
@@ -231,11 +232,27 @@ TEST_F(AudioFixture, DevicePauseHoldsVoicesAndLeavesTheGamesOwnPause) {
     EXPECT_TRUE(Backend().VoicePaused(b.Voice()));
 }
 
-TEST_F(AudioFixture, SourceFieldsLoadFromTheTypeTable) {
-    const TypeInfo* info = TypeRegistry::Instance().Find("AudioSource");
-    ASSERT_NE(info, nullptr);
-    for (const char* field : {"_clip", "_loop", "_volume", "_mute", "_playOnAwake"})
-        EXPECT_NE(info->FindField(field), nullptr) << field;
+TEST_F(AudioFixture, ASceneFileSourcePlaysItsClipWhenItsObjectArrives) {
+    SceneFileLoader loader(store.get(), "Speakers.scene.json");
+    auto roots = loader.LoadScene(R"({"objects": [
+        {"name": "Music", "components": [{"type": "AudioSource", "_clip": "Sounds/quarter", "_loop": true, "_volume": 0.25}]},
+        {"name": "Quiet", "components": [{"type": "AudioSource", "_clip": "Sounds/half", "_playOnAwake": false, "_mute": true}]}
+    ]})");
+    ASSERT_TRUE(loader.Errors().empty()) << loader.Errors().front();
+    ASSERT_EQ(roots.size(), 2u);
+    Scene& scene = *engine.Scenes().GetActiveScene();
+    GameObject* music = GameObject::Attach(std::move(roots[0]), scene);
+    GameObject* quiet = GameObject::Attach(std::move(roots[1]), scene);
+    auto* m = music->GetComponent<AudioSource>();
+    auto* q = quiet->GetComponent<AudioSource>();
+    ASSERT_TRUE(m && q);
+    EXPECT_TRUE(m->IsPlaying());
+    EXPECT_TRUE(m->Loop());
+    EXPECT_FLOAT_EQ(Backend().VoiceVolume(m->Voice()), 0.25f);
+    EXPECT_FALSE(q->IsPlaying());
+    EXPECT_TRUE(q->Mute());
+    ASSERT_TRUE(q->Clip());
+    EXPECT_EQ(q->Clip()->Path(), "Sounds/half");
 }
 
 }  // namespace
