@@ -7,6 +7,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UIEventSystem.h"
 #include "engine/ui/UIStamp.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -57,6 +58,8 @@ void Canvas::Awake() {
 }
 
 void Canvas::OnEnable() {
+    // A canvas on screen takes pointer events without the host having to ask for them.
+    if (Engine* e = Engine::CurrentOrNull()) e->GetOrAddSystem<UIEventSystem>();
     _enableOrder = ++g_enableCounter;
     EnabledCanvases().push_back(this);
     detail::TouchUIStructure();

@@ -42,9 +42,11 @@ public:
     /// Increases when pixels were added, so the renderer knows to upload again.
     uint64_t Version() const { return _version; }
 
-    /// GL texture the interface renderer keeps for this atlas, and the renderer that made it.
+    /// GL texture the interface renderer keeps for this atlas.
     unsigned gpuTexture = 0;
+    /// The interface renderer that made gpuTexture.
     uint64_t gpuOwner = 0;
+    /// Version() of the pixels last uploaded.
     uint64_t gpuVersion = 0;
 
 private:

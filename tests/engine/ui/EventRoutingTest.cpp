@@ -135,3 +135,14 @@ TEST_F(EventRoutingTest, SelectedObjectHearsSelect) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(UIEventSystemSetupTest, FirstCanvasBringsTheEventSystem) {
+    engine::Engine e;
+    EXPECT_EQ(e.GetSystem<engine::UIEventSystem>(), nullptr);
+    engine::GameObject::Create("Canvas")->AddComponent<engine::Canvas>();
+    EXPECT_NE(e.GetSystem<engine::UIEventSystem>(), nullptr);
+}
+
+}  // namespace
