@@ -366,7 +366,6 @@ void TweenRunner::ResetPass(uint32_t slot) {
 }
 
 void TweenRunner::OnTweens(float dt) {
-    _inPhase = true;
     for (uint32_t s : _pending)
         if (_nodes[s].generation != 0 && _nodes[s].parent == 0) _active.push_back(s);
     _pending.clear();
@@ -379,7 +378,6 @@ void TweenRunner::OnTweens(float dt) {
         if (!GoTo(s, n.position + dt)) continue;
         if (Alive(s, gen) && _nodes[s].finished) MarkDead(s);
     }
-    _inPhase = false;
     Sweep();
 }
 

@@ -115,7 +115,6 @@ private:
     std::vector<uint32_t> _active;
     std::vector<uint32_t> _pending;
     std::vector<uint32_t> _graveyard;
-    bool _inPhase = false;
 };
 
 }  // namespace engine
