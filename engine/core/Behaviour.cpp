@@ -1,10 +1,13 @@
 #include "engine/core/Behaviour.h"
+#include "engine/core/TypeRegistry.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 
 namespace engine {
+
+GLUESORT_REGISTER_COMPONENT(Behaviour, Component);
 
 void Behaviour::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;

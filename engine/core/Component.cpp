@@ -1,8 +1,11 @@
 #include "engine/core/Component.h"
+#include "engine/core/TypeRegistry.h"
 
 #include "engine/core/GameObject.h"
 
 namespace engine {
+
+GLUESORT_REGISTER_COMPONENT(Component, Object);
 
 Component::~Component() = default;
 

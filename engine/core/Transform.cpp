@@ -1,4 +1,5 @@
 #include "engine/core/Transform.h"
+#include "engine/core/TypeRegistry.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -10,6 +11,8 @@
 #include <algorithm>
 
 namespace engine {
+
+GLUESORT_REGISTER_COMPONENT(Transform, Component);
 
 void Transform::MarkDirty() {
     _dirty = true;
