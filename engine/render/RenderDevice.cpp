@@ -50,6 +50,14 @@ float MaxScale(const glm::mat4& m) {
     return std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
 }
 
+// Clears fill every pixel of the target: like draws, a software rasteriser does that work inside
+// the call, so it counts with the draws and not with the renderer's own time.
+void TimedClear(GLbitfield bits, RenderStats& stats) {
+    const auto start = std::chrono::steady_clock::now();
+    glClear(bits);
+    stats.DrawCallMilliseconds += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
 }  // namespace
 
 ShaderKind ShaderKindOf(std::string_view name) {
@@ -287,7 +295,7 @@ bool RenderDevice::PrepareShadow(const glm::mat4&, RenderStats& stats) {
     glBindFramebuffer(GL_FRAMEBUFFER, _shadowFbo);
     glViewport(0, 0, _shadowSize, _shadowSize);
     glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
+    TimedClear(GL_DEPTH_BUFFER_BIT, stats);
     // Back faces write the depth, so lit front faces never shadow themselves.
     glCullFace(GL_FRONT);
     glUseProgram(_shadow.program.Id());
@@ -368,9 +376,9 @@ void RenderDevice::DrawCamera(Camera& camera, int width, int height, RenderStats
     glDisable(GL_SCISSOR_TEST);
     if (camera.ClearFlags() == CameraClearFlags::SolidColor) {
         glClearColor(bg.r, bg.g, bg.b, bg.a);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        TimedClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, stats);
     } else if (camera.ClearFlags() == CameraClearFlags::DepthOnly) {
-        glClear(GL_DEPTH_BUFFER_BIT);
+        TimedClear(GL_DEPTH_BUFFER_BIT, stats);
     }
     const glm::mat4 view = camera.WorldToCameraMatrix();
     const glm::mat4 viewProj = camera.ProjectionMatrix() * view;

@@ -19,8 +19,8 @@ struct RenderStats {
     int Instances = 0;        ///< meshes, sprites and particles drawn
     int Cameras = 0;          ///< cameras drawn
     double CpuMilliseconds = 0.0;  ///< time spent preparing and submitting the draws
-    /// Of that, the time spent inside the glDraw* calls themselves: on a hardware driver they only
-    /// queue work, on a software rasteriser (llvmpipe) they also shade the vertices.
+    /// Of that, the time spent inside the calls that fill pixels (glDraw* and glClear): on a
+    /// hardware driver they only queue work, on a software rasteriser (llvmpipe) they do it.
     double DrawCallMilliseconds = 0.0;
 };
 
