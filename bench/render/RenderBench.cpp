@@ -86,7 +86,7 @@ void BM_BallsFrame(benchmark::State& state) {
     }
     BallScene scene(static_cast<int>(state.range(0)), state.range(1) != 0);
     int frame = 0;
-    double cpu = 0.0, inDraws = 0.0;
+    double cpu = 0.0, inDraws = 0.0, prepare = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
         scene.Move(frame++);
@@ -95,6 +95,7 @@ void BM_BallsFrame(benchmark::State& state) {
         scene.renderer->RenderFrame(scene.target->Framebuffer());
         cpu += scene.renderer->LastFrameStats().CpuMilliseconds;
         inDraws += scene.renderer->LastFrameStats().DrawCallMilliseconds;
+        prepare += scene.renderer->LastFrameStats().PrepareMilliseconds;
     }
     const RenderStats& s = scene.renderer->LastFrameStats();
     state.counters["draw_calls"] = s.DrawCalls;
@@ -106,6 +107,8 @@ void BM_BallsFrame(benchmark::State& state) {
     // this machine's software rasteriser includes shading every vertex.
     state.counters["renderer_ms_per_frame"] = (cpu - inDraws) / n;
     state.counters["in_draw_calls_ms"] = inDraws / n;
+    // Of the renderer's share, the engine's own code with no GL call in it.
+    state.counters["prepare_ms_per_frame"] = prepare / n;
 }
 BENCHMARK(BM_BallsFrame)->Args({2000, 0})->Args({2000, 1})->Unit(benchmark::kMillisecond);
 

@@ -80,7 +80,7 @@ void BM_SandboxFrame(benchmark::State& state) {
         state.SkipWithError("the sandbox scene did not load");
         return;
     }
-    double cpu = 0.0, inDraws = 0.0;
+    double cpu = 0.0, inDraws = 0.0, prepare = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
         sandbox.engine.Frame(kFrame);
@@ -89,6 +89,7 @@ void BM_SandboxFrame(benchmark::State& state) {
         sandbox.renderer->RenderFrame(sandbox.target->Framebuffer());
         cpu += sandbox.renderer->LastFrameStats().CpuMilliseconds;
         inDraws += sandbox.renderer->LastFrameStats().DrawCallMilliseconds;
+        prepare += sandbox.renderer->LastFrameStats().PrepareMilliseconds;
     }
     const RenderStats& s = sandbox.renderer->LastFrameStats();
     const double n = static_cast<double>(std::max<int64_t>(state.iterations(), 1));
@@ -103,6 +104,8 @@ void BM_SandboxFrame(benchmark::State& state) {
     // software rasteriser includes shading every vertex.
     state.counters["renderer_ms_per_frame"] = (cpu - inDraws) / n;
     state.counters["in_draw_calls_ms"] = inDraws / n;
+    // Of the renderer's share, the engine's own code with no GL call in it.
+    state.counters["prepare_ms_per_frame"] = prepare / n;
 }
 BENCHMARK(BM_SandboxFrame)->Arg(2000)->Arg(1000)->Unit(benchmark::kMillisecond);
 

@@ -53,8 +53,10 @@ void Transform::SetLocalEulerAngles(const glm::vec3& d) { SetLocalRotation(math:
 
 const glm::mat4& Transform::LocalToWorldMatrix() const {
     if (_dirty) {
-        glm::mat4 local = glm::translate(glm::mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) *
-                          glm::scale(glm::mat4(1.0f), _localScale);
+        // Translation * rotation * scale, written out: the columns of the rotation scaled.
+        const glm::mat3 r = glm::mat3_cast(_localRotation);
+        glm::mat4 local(glm::vec4(r[0] * _localScale.x, 0.0f), glm::vec4(r[1] * _localScale.y, 0.0f),
+                        glm::vec4(r[2] * _localScale.z, 0.0f), glm::vec4(_localPosition, 1.0f));
         Transform* parent = Parent();
         _localToWorld = parent ? parent->LocalToWorldMatrix() * local : local;
         _dirty = false;

@@ -200,13 +200,16 @@ void RenderDevice::GatherMeshes(const Camera& camera) {
     }
 }
 
-void RenderDevice::UploadInstances() {
+void RenderDevice::PackInstances() {
     _instances.clear();
     for (int i : _active) {
         Batch& b = _batches[static_cast<size_t>(i)];
         b.offset = _instances.size();
         _instances.insert(_instances.end(), b.matrices.begin(), b.matrices.end());
     }
+}
+
+void RenderDevice::UploadInstances() {
     if (_instances.empty()) return;
     glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
     const size_t bytes = _instances.size() * sizeof(glm::mat4);
@@ -385,6 +388,7 @@ void RenderDevice::DrawCamera(Camera& camera, int width, int height, RenderStats
     const glm::vec3 camPos = camera.GetTransform()->Position();
     const glm::vec3 camForward = camera.GetTransform()->Forward();
 
+    auto prepStart = std::chrono::steady_clock::now();
     GatherMeshes(camera);
     // Transparent meshes draw back to front: the farthest instance first, within a batch too.
     _transparent.clear();
@@ -397,6 +401,8 @@ void RenderDevice::DrawCamera(Camera& camera, int width, int height, RenderStats
         const float d = glm::dot(glm::vec3(b.matrices.front()[3]) - camPos, camForward);
         _transparent.push_back({b.sortingOrder, d, i, b.material, 0, false, 0, 0});
     }
+    PackInstances();
+    stats.PrepareMilliseconds += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - prepStart).count();
     UploadInstances();
 
     glEnable(GL_DEPTH_TEST);
@@ -439,6 +445,7 @@ void RenderDevice::DrawCamera(Camera& camera, int width, int height, RenderStats
         }
     }
 
+    prepStart = std::chrono::steady_clock::now();
     GatherQuads(camera, camPos, camForward);
     std::stable_sort(_transparent.begin(), _transparent.end(), [](const TransparentItem& a, const TransparentItem& b) {
         return a.order != b.order ? a.order < b.order : a.distance > b.distance;
@@ -452,6 +459,7 @@ void RenderDevice::DrawCamera(Camera& camera, int width, int height, RenderStats
                             _quads.begin() + static_cast<std::ptrdiff_t>(t.first + t.count));
         t.first = first;
     }
+    stats.PrepareMilliseconds += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - prepStart).count();
     if (!_quadScratch.empty()) {
         glBindBuffer(GL_ARRAY_BUFFER, _quadBuffer);
         const size_t bytes = _quadScratch.size() * sizeof(QuadInstance);

@@ -81,6 +81,7 @@ private:
 
     void GatherMeshes(const Camera& camera);
     void GatherQuads(const Camera& camera, const glm::vec3& camPos, const glm::vec3& camForward);
+    void PackInstances();
     void UploadInstances();
     bool PrepareShadow(const glm::mat4& view, RenderStats& stats);
     void DrawBatch(const Batch& b, Program& p, RenderStats& stats);

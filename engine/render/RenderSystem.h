@@ -22,6 +22,9 @@ struct RenderStats {
     /// Of that, the time spent inside the calls that fill pixels (glDraw* and glClear): on a
     /// hardware driver they only queue work, on a software rasteriser (llvmpipe) they do it.
     double DrawCallMilliseconds = 0.0;
+    /// Of that, the engine's own work with no GL call in it: gathering renderers, batching,
+    /// sorting and packing instance data. What remains is the driver's (state and buffer calls).
+    double PrepareMilliseconds = 0.0;
 };
 
 /// The renderer as a frame-loop system: draws every enabled camera in depth order. It needs the
