@@ -12,6 +12,7 @@
 #include "engine/render/GLContext.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/UIRenderer.h"
 
 #include <csignal>
 #include <cstdio>
@@ -55,8 +56,11 @@ struct RunStats {
 };
 
 // Plugs the asset store in, starts the first scene and the start-up hooks: the same for both hosts.
-void StartGame(engine::Engine& engine, engine::AssetStore& store, const engine::HostOptions& options) {
+void StartGame(engine::Engine& engine, engine::AssetStore& store, const engine::HostOptions& options,
+               engine::GLFlavour flavour) {
     engine.AddSystem<engine::AssetSystem>(engine, store);
+    // The interface draws over the cameras wherever there is a renderer.
+    if (engine.GetSystem<engine::RenderSystem>()) engine.AddSystem<engine::UIRenderer>(flavour);
     engine::RunStartupHooks();
     std::string scene = options.scene;
     if (scene.empty() && store.FindScene(store.Settings().FirstScene) != nullptr) scene = store.Settings().FirstScene;
@@ -99,7 +103,7 @@ int RunWindowed(const engine::HostOptions& options, engine::AssetStore& store, b
         stats.Add(h.LastFrameCpuSeconds());
         if (g_interrupted) h.GetEngine().Quit();
     };
-    StartGame(host.GetEngine(), store, options);
+    StartGame(host.GetEngine(), store, options, engine::GLFlavour::Desktop33);
     int code = host.Run();
     return Finish(host.GetEngine(), options, stats, code);
 }
@@ -119,7 +123,7 @@ int RunHeadless(const engine::HostOptions& options, engine::AssetStore& store, s
         stats.Add(h.LastFrameCpuSeconds());
         if (g_interrupted) h.GetEngine().Quit();
     };
-    StartGame(host.GetEngine(), store, options);
+    StartGame(host.GetEngine(), store, options, gl ? gl->Flavour() : engine::GLFlavour::Desktop33);
     int code = host.Run();
     return Finish(host.GetEngine(), options, stats, code);
 }

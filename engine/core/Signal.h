@@ -29,6 +29,8 @@ public:
             d();
         }
     }
+    /// True while the subscription is held by this connection.
+    bool Connected() const { return static_cast<bool>(_disconnect); }
     /// Keeps the subscription for the life of the signal.
     void Release() { _disconnect = nullptr; }
 

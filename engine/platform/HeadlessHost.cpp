@@ -1,6 +1,7 @@
 #include "engine/platform/HeadlessHost.h"
 
 #include "engine/input/Input.h"
+#include "engine/render/Screen.h"
 #include "engine/platform/SystemInfo.h"
 
 #include <chrono>
@@ -24,7 +25,10 @@ HeadlessHost::HeadlessHost(const HostOptions& options) : _options(options) {
     config.seed = options.seed;
     config.headless = true;
     _engine = std::make_unique<Engine>(config);
-    Input::Get().SetScreenSize(options.width.value_or(750), options.height.value_or(1334));
+    // The virtual screen: what input positions, cameras and the interface all measure against.
+    const int width = options.width.value_or(750), height = options.height.value_or(1334);
+    Input::Get().SetScreenSize(width, height);
+    Screen::SetSize(width, height);
 }
 
 HeadlessHost::~HeadlessHost() {

@@ -73,6 +73,16 @@ void RenderSystem::RenderFrame(unsigned framebuffer) {
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
+    if (_overlays.Count() > 0) {
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glViewport(0, 0, Screen::Width(), Screen::Height());
+        _overlays.Emit(Screen::Width(), Screen::Height());
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    }
+}
+
+Connection RenderSystem::AddOverlay(std::function<void(int width, int height)> draw) {
+    return _overlays.Connect(std::move(draw));
 }
 
 Pixels RenderSystem::CaptureScreen() {

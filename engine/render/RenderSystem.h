@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+#include "engine/core/Signal.h"
 #include "engine/core/Engine.h"
 #include "engine/render/GLContext.h"
 #include "engine/render/Pixels.h"
@@ -56,7 +58,12 @@ public:
     /// Figures of the last frame or capture.
     const RenderStats& LastFrameStats() const { return _stats; }
 
+    /// Something drawn over every screen frame and screen capture after the cameras (the interface),
+    /// given the framebuffer's size; it stays while the connection lives.
+    [[nodiscard]] Connection AddOverlay(std::function<void(int width, int height)> draw);
+
 private:
+    Signal<int, int> _overlays;
     std::unique_ptr<RenderDevice> _device;
     bool _autoRender = false;
     RenderStats _stats;

@@ -205,10 +205,12 @@ Pixels UIRenderer::Capture(RenderTarget& target) {
 }
 
 void UIRenderer::OnRender() {
+    // The interface draws as the render system's overlay, so screen frames and screenshots both
+    // carry it; hook in once the render system is there (it may come after this system).
     RenderSystem* rs = RenderSystem::Current();
-    if (!rs || !rs->AutoRender()) return;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    Draw(Screen::Width(), Screen::Height());
+    if (!rs || (rs == _overlayOwner && _overlay.Connected())) return;
+    _overlay = rs->AddOverlay([this](int width, int height) { Draw(width, height); });
+    _overlayOwner = rs;
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Engine.h"
+#include "engine/core/Signal.h"
 #include "engine/render/GLContext.h"
 #include "engine/render/Pixels.h"
 #include "engine/ui/UIMesh.h"
@@ -42,6 +43,8 @@ private:
     bool EnsureGL();
     unsigned TextureFor(const UITextureRef& ref, bool& alphaOnly);
 
+    class RenderSystem* _overlayOwner = nullptr;
+    Connection _overlay;
     GLFlavour _flavour;
     std::unique_ptr<ShaderProgram> _program;
     unsigned _vao = 0, _vbo = 0, _white = 0;

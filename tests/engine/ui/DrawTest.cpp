@@ -1,5 +1,7 @@
 #include "engine/assets/AssetStore.h"
 #include "engine/render/GLContext.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRenderer.h"
@@ -65,6 +67,29 @@ TEST_F(DrawTest, OffscreenPictureOfATinyPanel) {
     EXPECT_EQ(px.At(62, 30), glm::u8vec4(0, 0, 0, 255));
     EXPECT_EQ(UIRenderer::Get().LastQuadCount(), 3);
     EXPECT_EQ(UIRenderer::Get().LastDrawCalls(), 2);  // plain quads share a batch; the glyph has its atlas
+}
+
+}  // namespace
+
+namespace {
+
+// The interface rides on the render system's screen frames: a capture of the screen shows it
+// over the camera's clear colour.
+TEST_F(DrawTest, ScreenCaptureCarriesTheInterfaceOverTheCameras) {
+    ASSERT_NE(SharedGL(), nullptr);
+    Screen::SetSize(64, 64);
+    canvas->SetScaleMode(CanvasScaleMode::ConstantPixelSize);
+    canvas->ForceLayout();
+    auto* cam = GameObject::Create("Cam")->AddComponent<Camera>();
+    cam->SetBackgroundColor({0, 0, 1, 1});
+    Element("Red", nullptr, {-16, 16}, {32, 32})->GetGameObject()->GetComponent<Image>()->SetColor({1, 0, 0, 1});
+    auto& render = engine.AddSystem<RenderSystem>(GLFlavour::Desktop33);
+    engine.AddSystem<UIRenderer>(GLFlavour::Desktop33);
+    engine.Frame(1.0 / 60.0);  // the interface hooks into the render system in its render phase
+    Pixels px = render.CaptureScreen();
+    ASSERT_FALSE(px.Empty());
+    EXPECT_EQ(px.At(16, 48), glm::u8vec4(255, 0, 0, 255));
+    EXPECT_EQ(px.At(48, 16), glm::u8vec4(0, 0, 255, 255));
 }
 
 }  // namespace
