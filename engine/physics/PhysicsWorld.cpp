@@ -490,6 +490,23 @@ void PhysicsWorld::DeliverContacts() {
 
 // ---- queries ----------------------------------------------------------------------------------
 
+namespace {
+// The hit record of a ray or sweep that touched a body of ours.
+std::optional<RaycastHit> MakeHit(const btCollisionObject* object, const btVector3& point, const btVector3& normal,
+                                  float distance) {
+    PhysicsBody* b = Owner(object);
+    if (!b) return std::nullopt;
+    RaycastHit hit;
+    hit.collider = b->ColliderAt(-1);
+    hit.gameObject = b->object;
+    hit.rigidbody = b->rigidbody;
+    hit.point = ToGlm(point);
+    hit.normal = ToGlm(normal.normalized());
+    hit.distance = distance;
+    return hit;
+}
+}  // namespace
+
 std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                                                 uint32_t layerMask) {
     const float len = glm::length(direction);
@@ -503,16 +520,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const g
     cb.m_collisionFilterMask = static_cast<int>(layerMask);
     _bt->world.rayTest(from, to, cb);
     if (!cb.hasHit()) return std::nullopt;
-    PhysicsBody* b = Owner(cb.m_collisionObject);
-    if (!b) return std::nullopt;
-    RaycastHit hit;
-    hit.collider = b->ColliderAt(-1);
-    hit.gameObject = b->object;
-    hit.rigidbody = b->rigidbody;
-    hit.point = ToGlm(cb.m_hitPointWorld);
-    hit.normal = ToGlm(cb.m_hitNormalWorld.normalized());
-    hit.distance = cb.m_closestHitFraction * dist;
-    return hit;
+    return MakeHit(cb.m_collisionObject, cb.m_hitPointWorld, cb.m_hitNormalWorld, cb.m_closestHitFraction * dist);
 }
 
 std::optional<RaycastHit> PhysicsWorld::SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
@@ -529,16 +537,7 @@ std::optional<RaycastHit> PhysicsWorld::SphereCast(const glm::vec3& origin, floa
     cb.m_collisionFilterMask = static_cast<int>(layerMask);
     _bt->world.convexSweepTest(&sphere, from, to, cb);
     if (!cb.hasHit()) return std::nullopt;
-    PhysicsBody* b = Owner(cb.m_hitCollisionObject);
-    if (!b) return std::nullopt;
-    RaycastHit hit;
-    hit.collider = b->ColliderAt(-1);
-    hit.gameObject = b->object;
-    hit.rigidbody = b->rigidbody;
-    hit.point = ToGlm(cb.m_hitPointWorld);
-    hit.normal = ToGlm(cb.m_hitNormalWorld.normalized());
-    hit.distance = cb.m_closestHitFraction * dist;
-    return hit;
+    return MakeHit(cb.m_hitCollisionObject, cb.m_hitPointWorld, cb.m_hitNormalWorld, cb.m_closestHitFraction * dist);
 }
 
 }  // namespace engine

@@ -1,4 +1,4 @@
-#include "TempStore.h"
+#include "support/TempStore.h"
 
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/AudioClip.h"

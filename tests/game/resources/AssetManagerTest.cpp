@@ -1,6 +1,6 @@
 #include "game/resources/AssetManager.h"
 
-#include "TempAssets.h"
+#include "support/TempStore.h"
 
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/AssetSystem.h"
@@ -41,7 +41,7 @@ protected:
         return [&into](std::shared_ptr<Asset> a) { into.push_back(std::move(a)); };
     }
 
-    TempAssets files;
+    TempStore files;
     std::unique_ptr<engine::AssetStore> store;
     std::unique_ptr<engine::Engine> engine;
 };

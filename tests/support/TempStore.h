@@ -5,20 +5,20 @@
 
 #include <stdlib.h>
 
-// A throw-away asset store folder; each test writes the files it needs.
-class TempAssets {
+// A throw-away asset store folder (a fresh one per instance); each test writes the files it needs.
+class TempStore {
 public:
-    TempAssets() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "gluesort-gameassets-XXXXXX").string();
+    TempStore() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "gluesort-assets-XXXXXX").string();
         char* made = mkdtemp(pattern.data());
         _root = made ? made : pattern;
     }
-    ~TempAssets() {
+    ~TempStore() {
         std::error_code ec;
         std::filesystem::remove_all(_root, ec);
     }
-    TempAssets(const TempAssets&) = delete;
-    TempAssets& operator=(const TempAssets&) = delete;
+    TempStore(const TempStore&) = delete;
+    TempStore& operator=(const TempStore&) = delete;
 
     void Write(const std::string& rel, const std::string& bytes) const {
         auto p = _root / rel;
