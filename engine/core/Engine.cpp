@@ -54,10 +54,17 @@ Engine& Engine::Current() {
 
 Engine* Engine::CurrentOrNull() { return g_current; }
 
+template <class Fn>
+void Engine::ForEachSystem(Fn&& fn) {
+    // A hook may add a system (a module made on first use); it joins from the next hook on.
+    const size_t n = _systems.size();
+    for (size_t i = 0; i < n; ++i) fn(*_systems[i]);
+}
+
 void Engine::Shutdown() {
     if (_quitting) return;
     _quitting = true;
-    for (auto& s : _systems) s->OnShutdown();
+    ForEachSystem([&](EngineSystem& s) { s.OnShutdown(); });
     _scenes.Clear();
 }
 
@@ -76,10 +83,10 @@ void Engine::Frame(double realDelta) {
     _routines.SetNow(t.frameCount, t.fixedStepCount, t.time, t.unscaledTime);
 
     // 1. Input.
-    for (auto& s : _systems) s->OnInput();
+    ForEachSystem([&](EngineSystem& s) { s.OnInput(); });
     // 2. Scene loads and unloads, then other asynchronous loads.
     _scenes.ProcessPending();
-    for (auto& s : _systems) s->OnAsyncLoads();
+    ForEachSystem([&](EngineSystem& s) { s.OnAsyncLoads(); });
     // 3. Start for behaviours that have not started.
     RunPendingStarts();
     // 4. Physics steps from the accumulated scaled time.
@@ -97,18 +104,18 @@ void Engine::Frame(double realDelta) {
     _routines.SetNow(t.frameCount, t.fixedStepCount, t.time, t.unscaledTime);
     _routines.ResumeFrame();
     // 6. Tweens on scaled time.
-    for (auto& s : _systems) s->OnTweens(t.deltaTime);
+    ForEachSystem([&](EngineSystem& s) { s.OnTweens(t.deltaTime); });
     // 7. LateUpdate, then interface events.
     const size_t m = _updateList.size();
     for (size_t i = 0; i < m; ++i)
         if (Behaviour* b = _updateList[i]) Guarded(b, "LateUpdate", [b] { b->LateUpdate(); });
-    for (auto& s : _systems) s->OnEventSystem();
+    ForEachSystem([&](EngineSystem& s) { s.OnEventSystem(); });
     // 8. Render.
-    for (auto& s : _systems) s->OnRender();
+    ForEachSystem([&](EngineSystem& s) { s.OnRender(); });
     // 9. Deferred destruction.
     RunDeferredDestroy();
     CompactUpdateList();
-    for (auto& s : _systems) s->OnEndOfFrame();
+    ForEachSystem([&](EngineSystem& s) { s.OnEndOfFrame(); });
 }
 
 void Engine::RunFixedStep() {
@@ -122,7 +129,7 @@ void Engine::RunFixedStep() {
     for (size_t i = 0; i < n; ++i)
         if (Behaviour* b = _updateList[i]) Guarded(b, "FixedUpdate", [b] { b->FixedUpdate(); });
     _routines.ResumeFixedStep();
-    for (auto& s : _systems) s->OnPhysicsStep(t.fixedDeltaTime);
+    ForEachSystem([&](EngineSystem& s) { s.OnPhysicsStep(t.fixedDeltaTime); });
     t.inFixedStep = false;
 }
 

@@ -98,6 +98,7 @@ public:
     size_t UpdateListSize() const;
 
 private:
+    template <class Fn> void ForEachSystem(Fn&& fn);
     void RunPendingStarts();
     void RunFixedStep();
     void RunDeferredDestroy();

@@ -169,3 +169,31 @@ TEST(Lifecycle, FindObjectsSkipsInactive) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Late : EngineSystem {
+    int tweens = 0;
+    void OnTweens(float) override { ++tweens; }
+};
+// Adds systems from inside a hook, as modules made on first use do (physics from a tween callback).
+struct Maker : EngineSystem {
+    Engine* engine = nullptr;
+    bool done = false;
+    void OnTweens(float) override {
+        if (done) return;
+        done = true;
+        for (int i = 0; i < 8; ++i) engine->AddSystem<Late>();  // enough to move the system list
+    }
+};
+
+TEST(Engine, SystemAddedFromAHookJoinsFromTheNextHook) {
+    Engine engine;
+    engine.AddSystem<Maker>().engine = &engine;
+    engine.Frame(0.02);
+    Late* late = engine.GetSystem<Late>();
+    ASSERT_NE(late, nullptr);
+    EXPECT_EQ(late->tweens, 0) << "not called in the pass that added it";
+}
+
+}  // namespace
