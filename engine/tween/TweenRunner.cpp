@@ -265,6 +265,12 @@ bool TweenRunner::GoToValue(uint32_t slot, double time) {
     }
     n.position = time;
     n.pass = pass;
+    return Notify(slot, gen, done);
+}
+
+// The update callback, then once the completion callback; false when a callback killed the tween.
+bool TweenRunner::Notify(uint32_t slot, uint32_t gen, bool done) {
+    TweenNode& n = _nodes[slot];
     Call(n.onUpdate);
     if (!Alive(slot, gen)) return false;
     if (done && !n.finished) {
@@ -316,14 +322,7 @@ bool TweenRunner::GoToSequence(uint32_t slot, double time) {
     }
     if (!RunChildren(slot, u)) return false;
     n.position = time;
-    Call(n.onUpdate);
-    if (!Alive(slot, gen)) return false;
-    if (done && !n.finished) {
-        n.finished = true;
-        Call(n.onComplete);
-        if (!Alive(slot, gen)) return false;
-    }
-    return true;
+    return Notify(slot, gen, done);
 }
 
 bool TweenRunner::RunChildren(uint32_t slot, double local) {

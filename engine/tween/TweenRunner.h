@@ -109,6 +109,7 @@ private:
     void Sweep();
     /// Runs a callback, logging what it throws.
     static void Call(const std::function<void()>& fn);
+    bool Notify(uint32_t slot, uint32_t gen, bool done);
 
     TweenNodePool _nodes;  // slot 0 unused
     std::vector<uint32_t> _free;
