@@ -89,7 +89,10 @@ void AssetManager::LoadAssetAsync(std::string_view assetPath, AssetCallback onGe
     }
     auto& tab = PathAssetsTab();
     if (auto it = tab.find(assetPath); it != tab.end()) {
-        Deliver(it->first, it->second, onGetAsset, false);
+        // Copies: the callback may empty the cache, which would pull the entry from under Deliver.
+        std::string path = it->first;
+        std::shared_ptr<engine::Asset> asset = it->second;
+        Deliver(path, asset, onGetAsset, false);
         return;
     }
     engine::Behaviour* runner = Runner();
@@ -129,6 +132,7 @@ void AssetManager::Clear() {
 
 void AssetManager::Start() {
     instance = this;
+    PathAssetsTab().clear();
 }
 
 void AssetManager::OnDestroy() { Clear(); }

@@ -56,7 +56,9 @@ public:
     static AssetManager* Instance() { return instance.Get(); }
 
 protected:
+    /// Becomes the instance and starts an empty cache.
     void Start() override;
+    /// Empties the cache and forgets the instance.
     void OnDestroy() override;
 
 private:

@@ -191,6 +191,37 @@ TEST_F(AssetManagerTest, DestroyingTheComponentEmptiesTheCache) {
     EXPECT_EQ(got.size(), 2u);
 }
 
+TEST_F(AssetManagerTest, ASecondLoaderTakesOverWithAnEmptyCache) {
+    engine::GameObject::Create("Loader")->AddComponent<AssetManager>();
+    std::vector<std::shared_ptr<Asset>> got;
+    AssetManager::LoadAssetAsync("Texts/a", Keep(got));
+    Frame();
+    ASSERT_EQ(AssetManager::CachedCount(), 1u);
+
+    auto* second = engine::GameObject::Create("Loader2")->AddComponent<AssetManager>();
+    Frame();
+    EXPECT_EQ(AssetManager::Instance(), second);
+    EXPECT_EQ(AssetManager::CachedCount(), 0u);
+    AssetManager::LoadAssetAsync("Texts/a", Keep(got));
+    EXPECT_EQ(got.size(), 1u) << "loaded anew, not from the cache of the first loader";
+    Frame();
+    EXPECT_EQ(got.size(), 2u);
+}
+
+TEST_F(AssetManagerTest, ACachedCallbackMayEmptyTheCacheBeforeItThrows) {
+    std::vector<std::shared_ptr<Asset>> got;
+    AssetManager::LoadAssetAsync("Texts/a", Keep(got));
+    Frame();
+    ASSERT_EQ(AssetManager::CachedCount(), 1u);
+    engine::LogCapture log;
+    AssetManager::LoadAssetAsync("Texts/a", [](std::shared_ptr<Asset> a) {
+        AssetManager::ClearAssetCache();
+        if (a) throw 7;
+    });
+    EXPECT_EQ(AssetManager::CachedCount(), 0u);
+    EXPECT_TRUE(log.Contains(LogLevel::Exception, "Texts/a"));
+}
+
 TEST_F(AssetManagerTest, TheCacheDoesNotOutliveTheEngine) {
     std::vector<std::shared_ptr<Asset>> got;
     AssetManager::LoadAssetAsync("Texts/a", Keep(got));

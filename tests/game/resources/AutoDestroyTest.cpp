@@ -47,6 +47,20 @@ INSTANTIATE_TEST_SUITE_P(Heights, FallOutHeightTest,
                          ::testing::Values(HeightCase{-5.0f, false}, HeightCase{-5.01f, true}, HeightCase{0.0f, false},
                                            HeightCase{-4.99f, false}, HeightCase{-100.0f, true}));
 
+TEST_F(AutoDestroyTest, TheWorldHeightCountsNotTheLocalOne) {
+    auto* board = engine::GameObject::Create("Board");
+    board->GetTransform()->SetPosition({0.0f, -6.0f, 0.0f});
+    engine::Ref<engine::GameObject> low = Body(0.0f);
+    low->GetTransform()->SetParent(board->GetTransform(), false);
+    auto* raised = engine::GameObject::Create("Raised");
+    raised->GetTransform()->SetPosition({0.0f, 10.0f, 0.0f});
+    engine::Ref<engine::GameObject> high = Body(-7.0f);
+    high->GetTransform()->SetParent(raised->GetTransform(), false);
+    Step();
+    EXPECT_EQ(low, nullptr) << "local 0 under a board at -6 is below the line";
+    EXPECT_TRUE(high) << "local -7 under an object at 10 stands at 3";
+}
+
 TEST_F(AutoDestroyTest, WithoutACallbackTheBodyGoesAllTheSame) {
     engine::Ref<engine::GameObject> go = Body(-6.0f);
     Step();
