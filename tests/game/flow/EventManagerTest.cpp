@@ -164,12 +164,14 @@ TEST_F(EventManagerTest, AComponentDestroyedWithItsSceneStopsHearing) {
     EventManager::TriggerEvent(UISwitchColor(BallType::Right));
     ASSERT_EQ(listener->calls, 1);
     EXPECT_EQ(listener->last, BallType::Right);
+    const Tool::IEventListenerBase* id = listener.Get();
+    ASSERT_TRUE(EventManager::SubscriptionExists(typeid(UISwitchColor), id));
     // It never unregisters itself: destruction alone must take it off the bus.
     engine::Destroy(go);
     engine.Frame(0.02);
     ASSERT_EQ(listener, nullptr);
+    EXPECT_FALSE(EventManager::SubscriptionExists(typeid(UISwitchColor), id));
     EventManager::TriggerEvent(UISwitchColor(BallType::Left));
-    EXPECT_FALSE(EventManager::SubscriptionExists(typeid(UISwitchColor), nullptr));
 }
 
 }  // namespace flowevents

@@ -41,6 +41,8 @@ public:
             .Method("B_Enter", &Slow::B_Enter, FSMAttribute("B", FSMActionName::Enter))
             .Method("B_Update", &Slow::B_Update, FSMAttribute("B", FSMActionName::Update))
             .Method("C_Enter", &Slow::C_Enter, FSMAttribute("C", FSMActionName::Enter))
+            .Method("C_Exit", &Slow::C_Exit, FSMAttribute("C", FSMActionName::Exit))
+            .Method("C_Finally", &Slow::C_Finally, FSMAttribute("C", FSMActionName::Finally))
             .Method("C_Update", &Slow::C_Update, FSMAttribute("C", FSMActionName::Update));
     }
 
@@ -63,6 +65,8 @@ private:
     }
     void B_Update() { log.push_back("B.Update"); }
     void C_Enter() { log.push_back("C.Enter"); }
+    void C_Exit() { log.push_back("C.Exit"); }
+    void C_Finally() { log.push_back("C.Finally"); }
     void C_Update() { log.push_back("C.Update"); }
 };
 GLUESORT_REGISTER_FSM_HANDLERS(flowtest::Slow, engine::Behaviour);
@@ -114,6 +118,30 @@ TEST_F(StateMachineTest, ChangeToTheCurrentStateRunsNothing) {
     EXPECT_EQ(Calls(), std::vector<std::string>{});
 }
 
+TEST_F(StateMachineTest, APlainChangeRunsExitFinallyEnterAndChangedInsideTheCall) {
+    fsm->ChangeState(Phase::C);
+    target = Phase::C;
+    Settle();
+    owner->log.clear();
+    fsm->ChangeState(Phase::A);
+    EXPECT_EQ(fsm->State(), Phase::A);
+    EXPECT_EQ(fsm->LastState(), Phase::C);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"C.Exit", "C.Finally", "A.Enter", "Changed:A"}));
+}
+
+TEST_F(StateMachineTest, APlainExitIntoAnEnterRoutineStillRunsOverFrames) {
+    fsm->ChangeState(Phase::C);
+    target = Phase::C;
+    Settle();
+    owner->log.clear();
+    fsm->ChangeState(Phase::B);
+    EXPECT_EQ(fsm->State(), Phase::B);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"C.Exit", "C.Finally", "B.Enter.begin"}));
+    target = Phase::B;
+    Settle();
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"C.Exit", "C.Finally", "B.Enter.begin", "B.Enter.end", "Changed:B"}));
+}
+
 TEST_F(StateMachineTest, RequestDuringExitRoutineRedirectsTheTransition) {
     fsm->ChangeState(Phase::C);
     Frames(1);
@@ -155,6 +183,19 @@ TEST_F(StateMachineTest, TwoRequestsDuringEnterRoutineOnlyTheLastRunsAfterIt) {
     EXPECT_EQ(Calls(), (std::vector<std::string>{"A.Exit.begin", "A.Exit.end", "A.Finally", "B.Enter.begin",
                                                  "B.Enter.end", "Changed:B", "A.Enter", "Changed:A"}));
     EXPECT_FALSE(owner->Has("C.Enter"));
+}
+
+TEST_F(StateMachineTest, RequestForTheEnteringStateKeepsTheQueuedChange) {
+    owner->exitFrames = 0;
+    fsm->ChangeState(Phase::B);
+    Frames(1);
+    ASSERT_FALSE(owner->Has("B.Enter.end"));
+    fsm->ChangeState(Phase::C);
+    fsm->ChangeState(Phase::B);  // already current: the request is dropped before the queue is touched
+    target = Phase::C;
+    Settle();
+    EXPECT_EQ(fsm->State(), Phase::C);
+    EXPECT_EQ(fsm->LastState(), Phase::B);
 }
 
 TEST_F(StateMachineTest, ChangedWaitsForAnEnterRoutineButNotForAPlainEnter) {
@@ -218,6 +259,38 @@ TEST_F(StateMachineTest, RunnerWithoutFrameUpdateTicksOnlyWhenAsked) {
     EXPECT_FALSE(owner->Has("A.Update"));
     runner->OnUpdate();
     EXPECT_EQ(owner->Count("A.Update"), 1u);
+}
+
+/// Its A-update makes a second machine on the same runner the first time it runs.
+class Spawner : public engine::Behaviour {
+public:
+    std::shared_ptr<StateMachine<Phase>> made;
+    int aTicks = 0;
+    int bTicks = 0;
+    static void FSMHandlers(FSMHandlerTable<Spawner>& t) {
+        t.Method("A_Update", &Spawner::A_Update, FSMAttribute("A", FSMActionName::Update))
+            .Method("B_Update", &Spawner::B_Update, FSMAttribute("B", FSMActionName::Update));
+    }
+
+private:
+    void A_Update() {
+        ++aTicks;
+        if (!made) made = StateMachine<Phase>::Initialize(this, Phase::B);
+    }
+    void B_Update() { ++bTicks; }
+};
+GLUESORT_REGISTER_FSM_HANDLERS(flowtest::Spawner, engine::Behaviour);
+
+TEST(StateMachineRunnerTest, AMachineMadeDuringTheTickIsTickedInTheSameWalk) {
+    engine::Engine engine;
+    auto* spawner = engine::GameObject::Create("Spawner")->AddComponent<Spawner>();
+    auto first = StateMachine<Phase>::Initialize(spawner, Phase::A);
+    auto* runner = spawner->GetComponent<StateMachineRunner>();
+    runner->SetUseFrameUpdate(false);
+    runner->OnUpdate();
+    ASSERT_EQ(runner->MachineCount(), 2u);
+    EXPECT_EQ(spawner->aTicks, 1);
+    EXPECT_EQ(spawner->bTicks, 1);
 }
 
 TEST_F(StateMachineTest, ValueOutsideTheTableIsRefusedAndChangesNothing) {
