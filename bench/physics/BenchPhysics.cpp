@@ -2,6 +2,8 @@
 // same run, then prints ours/raw ratios.
 #include <benchmark/benchmark.h>
 
+#include <ctime>
+
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -20,16 +22,23 @@ namespace {
 constexpr int kSettleSteps = 100;
 constexpr int kMaxRestSteps = 5000;
 
+// CPU time of this thread: the step is single-threaded, and other work on a shared machine then
+// does not count against either side.
+double ThreadSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
 template <class World>
 void BM_Settle(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     for (auto _ : state) {
         World world(n);
-        const auto t0 = std::chrono::steady_clock::now();
+        const double t0 = ThreadSeconds();
         for (int i = 0; i < kSettleSteps; ++i) world.Step();
-        const std::chrono::duration<double> dt = std::chrono::steady_clock::now() - t0;
         // Reported per step so that the figure reads as ms per step.
-        state.SetIterationTime(dt.count() / kSettleSteps);
+        state.SetIterationTime((ThreadSeconds() - t0) / kSettleSteps);
     }
 }
 
@@ -85,8 +94,8 @@ void BM_RayCast(benchmark::State& state) {
 // the current engine's world.
 void RegisterAll() {
     for (int n : {100, 500, 1000}) {
-        benchmark::RegisterBenchmark("Settle/raw", BM_Settle<RawWorld>)->Arg(n)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-        benchmark::RegisterBenchmark("Settle/ours", BM_Settle<OursWorld>)->Arg(n)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+        benchmark::RegisterBenchmark("Settle/raw", BM_Settle<RawWorld>)->Arg(n)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
+        benchmark::RegisterBenchmark("Settle/ours", BM_Settle<OursWorld>)->Arg(n)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
         benchmark::RegisterBenchmark("Rest/raw", BM_Rest<RawWorld>)->Arg(n)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("Rest/ours", BM_Rest<OursWorld>)->Arg(n)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("SphereCast/raw", BM_SphereCast<RawWorld>)->Arg(n)->Unit(benchmark::kMicrosecond);
