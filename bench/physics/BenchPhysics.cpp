@@ -4,7 +4,6 @@
 
 #include <ctime>
 
-#include <chrono>
 #include <cstdio>
 #include <map>
 #include <memory>
