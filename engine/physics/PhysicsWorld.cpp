@@ -440,8 +440,8 @@ void PhysicsWorld::FindContacts() {
         PhysicsBody* b = Owner(m->getBody1());
         if (!a || !b) continue;
         const uint64_t key = PairKey(a->serial, b->serial);
-        _touchingNow.insert(key);
-        if (_touching.count(key)) continue;
+        _touchingNow.push_back(key);
+        if (std::binary_search(_touching.begin(), _touching.end(), key)) continue;
         const btManifoldPoint& p = m->getContactPoint(0);
         ContactEvent e;
         e.a = a->ColliderAt(p.m_index0);
@@ -453,14 +453,17 @@ void PhysicsWorld::FindContacts() {
         e.trigger = a->trigger || b->trigger;
         _events.push_back(e);
     }
+    // Sorted vectors keep their storage from step to step: no allocation per contact.
+    std::sort(_touchingNow.begin(), _touchingNow.end());
     std::swap(_touching, _touchingNow);
 }
 
 void PhysicsWorld::DeliverContacts() {
     if (_events.empty()) return;
-    auto events = std::move(_events);
+    // Callbacks may cause new events; deliver the ones of this step from a list of their own.
+    _delivering.swap(_events);
     _events.clear();
-    for (const ContactEvent& e : events) {
+    for (const ContactEvent& e : _delivering) {
         for (int side = 0; side < 2; ++side) {
             Collider* self = side == 0 ? e.a.Get() : e.b.Get();
             Collider* other = side == 0 ? e.b.Get() : e.a.Get();

@@ -9,7 +9,6 @@
 #include <limits>
 #include <memory>
 #include <optional>
-#include <unordered_set>
 #include <vector>
 
 class btDiscreteDynamicsWorld;
@@ -84,13 +83,13 @@ private:
     uint64_t _seenStamp = ~uint64_t{0};
     uint32_t _nextSerial = 1;
     // Touching pairs (serial keys) of the last contact walk, and whether the walk may be skipped.
-    std::unordered_set<uint64_t> _touching, _touchingNow;
+    std::vector<uint64_t> _touching, _touchingNow;  // sorted
     int _quietSteps = 0;
     int _writesThisStep = 0;
     bool _structureChanged = false;
     bool _shutdown = false;
     struct ContactEvent;
-    std::vector<ContactEvent> _events;
+    std::vector<ContactEvent> _events, _delivering;
 };
 
 }  // namespace engine
