@@ -1,6 +1,7 @@
 #include "engine/ui/Canvas.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
@@ -29,6 +30,24 @@ std::vector<Canvas*>& EnabledCanvases() {
     return list;
 }
 uint64_t g_enableCounter = 0;
+
+int Depth(const Transform* t) {
+    int d = 0;
+    for (; t->Parent(); t = t->Parent()) ++d;
+    return d;
+}
+
+// Whether a comes before b in a depth-first walk of one scene (parents before children,
+// siblings in order).
+bool TreeOrderLess(const Transform* a, const Transform* b) {
+    int da = Depth(a), db = Depth(b);
+    bool aAbove = false;
+    for (; da > db; --da) a = a->Parent();
+    for (; db > da; --db) b = b->Parent(), aAbove = true;
+    if (a == b) return aAbove;  // one holds the other: the ancestor comes first
+    while (a->Parent() != b->Parent()) a = a->Parent(), b = b->Parent();
+    return a->GetSiblingIndex() < b->GetSiblingIndex();
+}
 }  // namespace
 
 void Canvas::Reflect(TypeBuilder<Canvas>& b) {
@@ -47,9 +66,24 @@ void Canvas::RootCanvases(std::vector<Canvas*>& out) {
         GameObject* p = c->GetGameObject()->ParentObject();
         if (!p || !p->GetComponentInParent<Canvas>()) out.push_back(c);
     }
-    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+    if (out.size() < 2) return;
+    // Scene order is only looked up when two canvases share a sorting order.
+    std::vector<Scene*> scenes;
+    bool tie = false;
+    for (size_t i = 0; i < out.size() && !tie; ++i)
+        for (size_t j = i + 1; j < out.size() && !tie; ++j) tie = out[i]->_sortingOrder == out[j]->_sortingOrder;
+    if (tie) scenes = ScenesForSearch();
+    auto sceneIndex = [&scenes](const Canvas* c) {
+        auto it = std::find(scenes.begin(), scenes.end(), c->GetGameObject()->GetScene());
+        return it - scenes.begin();
+    };
+    std::stable_sort(out.begin(), out.end(), [&](const Canvas* a, const Canvas* b) {
         if (a->_sortingOrder != b->_sortingOrder) return a->_sortingOrder < b->_sortingOrder;
-        return a->_enableOrder < b->_enableOrder;
+        const auto sa = sceneIndex(a), sb = sceneIndex(b);
+        if (sa != sb) return sa < sb;
+        // Objects outside every scene have no place in a tree to compare.
+        if (static_cast<size_t>(sa) == scenes.size()) return a->_enableOrder < b->_enableOrder;
+        return TreeOrderLess(a->GetTransform(), b->GetTransform());
     });
 }
 

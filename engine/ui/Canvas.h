@@ -27,7 +27,7 @@ enum class CanvasScaleMode {
 /// The root of an interface tree. It sizes its rect transform to the screen in canvas units and
 /// places it (in pixels, or before its camera), and keeps the list of its graphics in draw order:
 /// depth first, parents before children, siblings in order. Canvases draw by sorting order, then
-/// in the order they were enabled.
+/// in scene and tree order (a later sibling on top).
 class Canvas : public Behaviour {
 public:
     /// Root canvases (not inside another canvas) enabled on active objects, in draw order,

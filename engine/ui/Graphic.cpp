@@ -1,6 +1,7 @@
 #include "engine/ui/Graphic.h"
 
 #include "engine/assets/Material.h"
+#include "engine/assets/Texture.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/Canvas.h"
@@ -18,6 +19,18 @@ void Graphic::Reflect(TypeBuilder<Graphic>& b) {
 }
 
 RectTransform* Graphic::GetRectTransform() const { return dynamic_cast<RectTransform*>(GetTransform()); }
+
+Color Graphic::DrawColor() const {
+    if (!_material) return _color;
+    const Color m = _material->MainColor();
+    return {_color.r * m.r, _color.g * m.g, _color.b * m.b, _color.a * m.a};
+}
+
+const Texture* Graphic::MaterialTexture() const {
+    if (!_material) return nullptr;
+    const Texture* t = _material->MainTexture().get();
+    return t && t->Width() > 0 ? t : nullptr;
+}
 
 Canvas* Graphic::GetCanvas() const { return GetComponentInParent<Canvas>(); }
 

@@ -12,6 +12,7 @@ template <class T> class TypeBuilder;
 class Canvas;
 class Material;
 class RectTransform;
+class Texture;
 struct UIMesh;
 
 /// Base of everything a canvas draws and ray casts: a colour, an optional material and a switch
@@ -24,9 +25,13 @@ public:
     /// Whether pointer ray casts can hit this graphic.
     bool RaycastTarget() const { return _raycastTarget; }
     void SetRaycastTarget(bool on) { _raycastTarget = on; }
-    /// A material for effects; null draws with the default interface look.
+    /// A material: its "_Color" tints the graphic and its "_MainTex" stands in for a missing texture.
     const std::shared_ptr<Material>& GetMaterial() const { return _material; }
     void SetMaterial(std::shared_ptr<Material> m) { _material = std::move(m); }
+    /// The colour the graphic draws with: its tint times its material's "_Color".
+    Color DrawColor() const;
+    /// The material's "_MainTex" when it has pixels, else null; a graphic's own texture comes first.
+    const Texture* MaterialTexture() const;
 
     /// The element's rect transform (null only before Awake on an object that has none).
     RectTransform* GetRectTransform() const;

@@ -56,6 +56,8 @@ void Image::Populate(UIMesh& mesh, float alpha) {
             min = c - size * 0.5f;
             max = c + size * 0.5f;
         }
+    } else {
+        tex.texture = MaterialTexture();
     }
     if (_type == ImageType::Filled) {
         if (_fillAmount <= 0.0f) return;
@@ -69,7 +71,7 @@ void Image::Populate(UIMesh& mesh, float alpha) {
             uv.x = uv.z - uw * _fillAmount;
         }
     }
-    mesh.AddQuad(rt->LocalToWorldMatrix(), min, max, uv, ToVec4(GetColor(), alpha), tex);
+    mesh.AddQuad(rt->LocalToWorldMatrix(), min, max, uv, ToVec4(DrawColor(), alpha), tex);
 }
 
 }  // namespace engine

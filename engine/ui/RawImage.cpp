@@ -18,9 +18,9 @@ void RawImage::Populate(UIMesh& mesh, float alpha) {
     RectTransform* rt = GetRectTransform();
     if (!rt) return;
     UITextureRef tex;
-    if (_texture && _texture->Width() > 0) tex.texture = _texture.get();
+    tex.texture = _texture && _texture->Width() > 0 ? _texture.get() : MaterialTexture();
     glm::vec4 uv(_uvRect.x, _uvRect.y, _uvRect.x + _uvRect.z, _uvRect.y + _uvRect.w);
-    mesh.AddQuad(rt->LocalToWorldMatrix(), rt->Rect().Min(), rt->Rect().Max(), uv, ToVec4(GetColor(), alpha), tex);
+    mesh.AddQuad(rt->LocalToWorldMatrix(), rt->Rect().Min(), rt->Rect().Max(), uv, ToVec4(DrawColor(), alpha), tex);
 }
 
 }  // namespace engine

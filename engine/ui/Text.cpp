@@ -116,7 +116,7 @@ void Text::Populate(UIMesh& mesh, float alpha) {
     float top = row == 0 ? r.y + r.height : row == 1 ? r.y + (r.height + blockHeight) * 0.5f : r.y + blockHeight;
     float baseline = top - atlas->Ascender() * upp;
     const glm::mat4& m = rt->LocalToWorldMatrix();
-    const glm::vec4 color = ToVec4(GetColor(), alpha);
+    const glm::vec4 color = ToVec4(DrawColor(), alpha);
     UITextureRef tex{nullptr, atlas};
     // Every glyph is loaded before any quad is made: loading may grow the atlas and move uvs.
     std::vector<float>& widths = _widths;

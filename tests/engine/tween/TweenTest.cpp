@@ -212,6 +212,25 @@ TEST_F(TweenTest, LoopsRestartFromTheStart) {
     EXPECT_EQ(completions, 1);
 }
 
+TEST_F(TweenTest, EndlessTweenRepeatsUntilKilledAndCompletingLandsOnItsEnd) {
+    float value = -1.0f;
+    int completions = 0;
+    auto tw = Tween::To([] { return 0.0f; }, [&](float v) { value = v; }, 1.0f, 0.1f)
+                  .SetEase(Ease::Linear)
+                  .SetLoops(-1)
+                  .OnComplete([&] { ++completions; });
+    Seconds(1.03);  // ten passes and a bit: back near the start
+    EXPECT_NEAR(value, 0.3f, 1e-3f);
+    EXPECT_TRUE(tw.IsActive());
+    EXPECT_EQ(completions, 0);
+    tw.Kill(true);
+    EXPECT_EQ(value, 1.0f);
+    EXPECT_EQ(completions, 1);
+    EXPECT_FALSE(tw.IsActive());
+    Seconds(0.1);
+    EXPECT_EQ(value, 1.0f);
+}
+
 TEST_F(TweenTest, DelayHoldsTheStart) {
     float v = -1.0f;
     Tween::To([] { return 0.0f; }, [&](float x) { v = x; }, 1.0f, 1.0f).SetEase(Ease::Linear).SetDelay(0.5f);

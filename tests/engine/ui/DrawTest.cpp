@@ -1,4 +1,6 @@
 #include "engine/assets/AssetStore.h"
+#include "engine/assets/Material.h"
+#include "engine/assets/Texture.h"
 #include "engine/render/GLContext.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
@@ -90,6 +92,36 @@ TEST_F(DrawTest, ScreenCaptureCarriesTheInterfaceOverTheCameras) {
     ASSERT_FALSE(px.Empty());
     EXPECT_EQ(px.At(16, 48), glm::u8vec4(255, 0, 0, 255));
     EXPECT_EQ(px.At(48, 16), glm::u8vec4(0, 0, 255, 255));
+}
+
+}  // namespace
+
+namespace {
+
+// A material's colour and main texture reach the pixels: a plain image takes the material's blue
+// texture, a second one is tinted by the material's colour.
+TEST_F(DrawTest, MaterialColourAndTextureShowOnScreen) {
+    ASSERT_NE(SharedGL(), nullptr);
+    Screen::SetSize(64, 64);
+    canvas->SetScaleMode(CanvasScaleMode::ConstantPixelSize);
+    canvas->ForceLayout();
+    auto textured = std::make_shared<Material>("UI/Default");
+    textured->SetTexture("_MainTex", std::make_shared<Texture>(1, 1, std::vector<uint8_t>{0, 0, 255, 255}));
+    Element("Textured", nullptr, {-16, 0}, {32, 64})->GetGameObject()->GetComponent<Image>()->SetMaterial(textured);
+    auto tinted = std::make_shared<Material>("UI/Default");
+    tinted->SetColor("_Color", {1, 0, 1, 1});
+    auto* img = Element("Tinted", nullptr, {16, 0}, {32, 64})->GetGameObject()->GetComponent<Image>();
+    img->SetColor({1, 1, 0, 1});
+    img->SetMaterial(tinted);
+
+    RenderTarget target(64, 64, false);
+    ASSERT_TRUE(target.Valid());
+    target.Bind();
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    Pixels px = UIRenderer::Get().Capture(target);
+    EXPECT_EQ(px.At(16, 32), glm::u8vec4(0, 0, 255, 255));
+    EXPECT_EQ(px.At(48, 32), glm::u8vec4(255, 0, 0, 255));  // yellow times magenta
 }
 
 }  // namespace

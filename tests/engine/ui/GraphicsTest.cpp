@@ -1,5 +1,6 @@
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/Font.h"
+#include "engine/assets/Material.h"
 #include "engine/assets/Texture.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
@@ -80,6 +81,28 @@ TEST_F(GraphicsTest, CanvasGroupAlphaMultipliesDownTheTreeAndZeroSkipsDrawing) {
     EXPECT_NEAR(m.vertices[6].color.a, 0.2f, 1e-6f);
     outer->GetGameObject()->GetComponent<CanvasGroup>()->SetAlpha(0.0f);
     EXPECT_TRUE(UIRenderer::Get().Prepare()[0].vertices.empty());
+}
+
+TEST_F(GraphicsTest, MaterialTintsAndLendsItsTextureWhereTheGraphicHasNone) {
+    RectTransform* rt = Element("Tinted", nullptr, {0, 0}, {10, 10});
+    auto* img = rt->GetGameObject()->GetComponent<Image>();
+    img->SetColor({1, 0.5f, 1, 1});
+    auto mat = std::make_shared<Material>("UI/Default");
+    mat->SetColor("_Color", {0.5f, 1, 0, 0.5f});
+    auto matTex = std::make_shared<Texture>(1, 1, std::vector<uint8_t>(4, 255));
+    mat->SetTexture("_MainTex", matTex);
+    img->SetMaterial(mat);
+    const UIMesh& m = UIRenderer::Get().Prepare()[0];
+    ASSERT_EQ(m.vertices.size(), 6u);
+    EXPECT_EQ(m.vertices[0].color, glm::vec4(0.5f, 0.5f, 0, 0.5f));
+    EXPECT_EQ(m.batches[0].texture.texture, matTex.get());
+    // A sprite is the image's own picture: the material still tints it but does not replace it.
+    auto sprite = MakeSprite(2, 2);
+    img->SetSprite(sprite);
+    EXPECT_EQ(UIRenderer::Get().Prepare()[0].batches[0].texture.texture, sprite->GetTexture().get());
+    // A material without a colour leaves the tint alone.
+    img->SetMaterial(std::make_shared<Material>("UI/Default"));
+    EXPECT_EQ(UIRenderer::Get().Prepare()[0].vertices[0].color, glm::vec4(1, 0.5f, 1, 1));
 }
 
 TEST_F(GraphicsTest, RawImageShowsItsUvRectangle) {

@@ -68,6 +68,30 @@ TEST_F(RaycastTest, HigherSortingOrderCanvasIsCastFirst) {
     EXPECT_EQ(NamesAt(At({0, 0})), (std::vector<std::string>{"High", "Low"}));
 }
 
+// Canvases of one sorting order stack by the tree: a later sibling is on top, whatever the
+// order they were enabled in; a canvas below another object keeps its place in the walk.
+TEST_F(RaycastTest, CanvasesOfOneSortingOrderStackBySiblingOrder) {
+    GameObject* holder = GameObject::Create("Holder");
+    holder->SetActive(false);
+    GameObject* innerGo = GameObject::Create("InnerCanvas", holder->GetTransform());
+    innerGo->AddComponent<Canvas>();
+    innerGo->AddComponent<GraphicRaycaster>();
+    GameObject* laterGo = GameObject::Create("LaterCanvas");
+    laterGo->AddComponent<Canvas>();
+    laterGo->AddComponent<GraphicRaycaster>();
+    Element("Base", nullptr, {0, 0}, {100, 100});
+    Element("Inner", innerGo->GetTransform(), {0, 0}, {100, 100});
+    Element("Later", laterGo->GetTransform(), {0, 0}, {100, 100});
+    holder->SetActive(true);  // enabled last, yet it sits between the two root canvases
+    EXPECT_EQ(NamesAt(At({0, 0})), (std::vector<std::string>{"Later", "Inner", "Base"}));
+    canvas->GetTransform()->SetAsLastSibling();
+    EXPECT_EQ(NamesAt(At({0, 0})), (std::vector<std::string>{"Base", "Later", "Inner"}));
+    std::vector<Canvas*> order;
+    Canvas::RootCanvases(order);
+    ASSERT_EQ(order.size(), 3u);
+    EXPECT_EQ(order.back(), canvas);
+}
+
 TEST_F(RaycastTest, RotatedAndScaledElementsAreHitByTheirOwnRectangle) {
     RectTransform* e = Element("Tilted", nullptr, {0, 0}, {200, 20});
     e->SetLocalRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1)));
