@@ -132,6 +132,17 @@ TEST_F(EventRoutingTest, SelectedObjectHearsSelect) {
     EXPECT_EQ(Only("select"), Journal{"Button:select"});
     UIEventSystem::Get().SetSelected(button->GetGameObject());
     EXPECT_EQ(Only("select").size(), 1u);
+    Frame();
+    Frame();
+    EXPECT_EQ(Only("updateselected"), (Journal{"Button:updateselected", "Button:updateselected"}));
+    // A press inside the selection keeps it; a press elsewhere drops it and the updates stop.
+    Tap(At({-150, 0}));
+    EXPECT_EQ(UIEventSystem::Get().Selected(), button->GetGameObject());
+    Tap(At({150, 0}));
+    EXPECT_EQ(UIEventSystem::Get().Selected(), nullptr);
+    const size_t updates = Only("updateselected").size();
+    Frame();
+    EXPECT_EQ(Only("updateselected").size(), updates);
 }
 
 }  // namespace

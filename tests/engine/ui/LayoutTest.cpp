@@ -129,4 +129,23 @@ TEST_F(LayoutTest, ScreenPointToRectangleThroughACamera) {
     EXPECT_FALSE(ui::ScreenToWorldOnRect(*panel, {375, 667}, cam, world));
 }
 
+TEST_F(LayoutTest, ScreenPointToARectangleBehindTheCameraFailsAndLeavesTheOutputAlone) {
+    GameObject* camGo = GameObject::Create("Cam");
+    Camera* cam = camGo->AddComponent<Camera>();
+    camGo->GetTransform()->SetPosition({0, 0, 0});
+    RectTransform* panel = Element("Panel", nullptr, {0, 0}, {200, 200});
+    panel->SetPosition({0, 0, 10});  // in front of the camera, which looks along +z
+    glm::vec3 world(7.0f);
+    ASSERT_TRUE(ui::ScreenToWorldOnRect(*panel, {375, 667}, cam, world));
+    EXPECT_NEAR(world.z, 10.0f, 1e-3f);
+    panel->SetPosition({0, 0, -10});
+    world = glm::vec3(7.0f);
+    glm::vec2 local(7.0f);
+    EXPECT_FALSE(ui::ScreenToWorldOnRect(*panel, {375, 667}, cam, world));
+    EXPECT_FALSE(ui::ScreenToLocalInRect(*panel, {375, 667}, cam, local));
+    EXPECT_FALSE(ui::RectContainsScreen(*panel, {375, 667}, cam));
+    EXPECT_EQ(world, glm::vec3(7.0f));
+    EXPECT_EQ(local, glm::vec2(7.0f));
+}
+
 }  // namespace

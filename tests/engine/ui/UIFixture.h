@@ -30,6 +30,7 @@ public:
     void OnDrag(const PointerEvent& e) override { Note("drag"), lastDelta = e.Delta; }
     void OnEndDrag(const PointerEvent&) override { Note("enddrag"); }
     void OnSelect(const PointerEvent&) override { Note("select"); }
+    void OnUpdateSelected(const PointerEvent&) override { Note("updateselected"); }
     glm::vec2 lastDelta{0.0f};
 
 private:
