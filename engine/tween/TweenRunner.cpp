@@ -145,7 +145,14 @@ void TweenRunner::Kill(uint32_t slot, bool complete) {
         return;
     }
     uint32_t gen = n.generation;
+    // A callback of the jump to the end asked for that same end again: the kill under way
+    // finishes it.
+    if (n.completing) {
+        if (!complete) MarkDead(slot);
+        return;
+    }
     if (complete) {
+        n.completing = true;
         // An endless node completes the pass it is in.
         if (n.loops < 0) n.loops = n.pass + 1;
         if (!GoTo(slot, TotalLength(n))) return;

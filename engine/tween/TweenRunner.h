@@ -25,6 +25,7 @@ struct TweenNode {
     bool started = false;    ///< start value read
     bool finished = false;   ///< reached the end of its last pass (in its sequence's current pass)
     bool hasTarget = false;
+    bool completing = false; ///< a kill with complete is jumping it to its end
     uint32_t parent = 0;     ///< slot of the owning sequence, 0 for a top-level node
     int loops = 1;           ///< -1: endless
     double delay = 0.0;

@@ -252,6 +252,38 @@ TEST_F(TweenTest, CallbacksMayKillTheirOwnTween) {
     EXPECT_EQ(Tween::ActiveCount(), 0);
 }
 
+// Completing from inside the tween's own callbacks must not start the completion over and over.
+TEST_F(TweenTest, CallbacksMayCompleteTheirOwnTween) {
+    float value = 0.0f;
+    int updates = 0, completions = 0;
+    Tween self;
+    self = Tween::To([] { return 0.0f; }, [&](float v) { value = v; }, 1.0f, 1.0f)
+               .OnUpdate([&] {
+                   ++updates;
+                   self.Kill(true);
+               })
+               .OnComplete([&] {
+                   ++completions;
+                   self.Kill(true);
+               });
+    Frames(3);
+    EXPECT_EQ(value, 1.0f);
+    EXPECT_EQ(completions, 1);
+    EXPECT_LE(updates, 2);
+    EXPECT_FALSE(self.IsActive());
+    EXPECT_EQ(Tween::ActiveCount(), 0);
+
+    int seqCompletions = 0;
+    Sequence seq = Sequence::Create();
+    seq.Append(Tween::To(nullptr, [&](float v) { value = v; }, 5.0f, 1.0f)).OnUpdate([&] { seq.Kill(true); }).OnComplete([&] {
+        ++seqCompletions;
+    });
+    Frames(2);
+    EXPECT_EQ(value, 5.0f);
+    EXPECT_EQ(seqCompletions, 1);
+    EXPECT_FALSE(seq.IsActive());
+}
+
 TEST_F(TweenTest, TweenWithoutTargetOrSetterIsRefused) {
     LogCapture log;
     EXPECT_FALSE(Tween::Scale(nullptr, 1.0f, 1.0f).IsActive());
