@@ -9,6 +9,7 @@
 #include "engine/assets/Template.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/assets/Texture.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
 #include <algorithm>
@@ -262,6 +263,7 @@ AssetRequestPtr AssetStore::LoadAsyncTyped(std::string_view path, std::type_inde
     auto request = std::make_shared<AssetRequest>();
     request->_path = std::string(path);
     request->_type = type;
+    if (Engine* engine = Engine::CurrentOrNull()) request->_frame = engine->Clock().frameCount;
     _pending.push_back(request);
     return request;
 }
@@ -271,6 +273,17 @@ void AssetStore::CompletePending() {
     auto batch = std::move(_pending);
     _pending.clear();
     for (auto& r : batch) {
+        r->_asset = LoadTyped(r->_path, r->_type);
+        r->Finish();
+    }
+}
+
+void AssetStore::CompletePendingBefore(uint64_t frame) {
+    std::vector<AssetRequestPtr> due, waiting;
+    for (auto& r : _pending) (r->_frame < frame ? due : waiting).push_back(std::move(r));
+    // Requests made by the callbacks below join the waiting ones, after them.
+    _pending = std::move(waiting);
+    for (auto& r : due) {
         r->_asset = LoadTyped(r->_path, r->_type);
         r->Finish();
     }

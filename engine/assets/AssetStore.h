@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <cstdint>
 #include <string_view>
 #include <typeindex>
 #include <utility>
@@ -56,6 +57,7 @@ private:
     std::string _path;
     std::type_index _type = typeid(Asset);
     std::shared_ptr<Asset> _asset;
+    uint64_t _frame = 0;  // the frame that made the request (0 without a running engine)
 };
 
 using AssetRequestPtr = std::shared_ptr<AssetRequest>;
@@ -103,8 +105,11 @@ public:
     /// Starts an asynchronous load as T.
     template <class T>
     AssetRequestPtr LoadAsync(std::string_view path) { return LoadAsyncTyped(path, typeid(T)); }
-    /// Completes the requests made before this call; the frame loop calls it once a frame.
+    /// Completes the requests made before this call.
     void CompletePending();
+    /// Completes the requests made in frames before the given one; the frame loop calls it once a frame,
+    /// so that a request made while the frame's scenes load still waits for the next frame.
+    void CompletePendingBefore(uint64_t frame);
     /// Number of requests waiting for CompletePending.
     size_t PendingCount() const { return _pending.size(); }
 

@@ -2,6 +2,7 @@
 
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/SceneFile.h"
+#include "engine/core/Time.h"
 
 namespace engine {
 
@@ -10,6 +11,6 @@ AssetSystem::AssetSystem(Engine& engine, AssetStore& store) : _store(store) {
     UseStoreForScenes(engine.Scenes(), store);
 }
 
-void AssetSystem::OnAsyncLoads() { _store.CompletePending(); }
+void AssetSystem::OnAsyncLoads() { _store.CompletePendingBefore(Time::FrameCount()); }
 
 }  // namespace engine

@@ -8,12 +8,25 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
 
 #include <gtest/gtest.h>
 
 using namespace engine;
 
 namespace {
+
+// Asks for an asset while its scene is being loaded, which happens just before the frame's loads complete.
+class AsksInAwake : public Behaviour {
+public:
+    static AssetRequestPtr& Last() {
+        static AssetRequestPtr r;
+        return r;
+    }
+
+protected:
+    void Awake() override { Last() = AssetStore::Current()->LoadAsync("Texts/a"); }
+};
 
 class AssetStoreTest : public ::testing::Test {
 protected:
@@ -124,6 +137,23 @@ TEST_F(AssetStoreTest, RoutineAwaitsAnAsyncLoadDoneInTheNextFrame) {
     AssetStore::SetCurrent(nullptr);
 }
 
+TEST_F(AssetStoreTest, RequestMadeWhileASceneLoadsIsDoneInTheNextFrame) {
+    dir.Write("Scenes/Asks.scene.json", R"({"objects": [{"name": "Asker", "components": [{"type": "AsksInAwake"}]}]})");
+    AssetStore store(dir.Root());
+    Engine engine;
+    engine.AddSystem<AssetSystem>(engine, store);
+    AsksInAwake::Last() = nullptr;
+    engine.Scenes().LoadSceneAsync("Asks");
+    engine.Frame(0.02);
+    AssetRequestPtr request = AsksInAwake::Last();
+    ASSERT_TRUE(request) << "the scene loaded and Awake ran";
+    EXPECT_FALSE(request->IsDone()) << "a request is never done in the frame that made it";
+    engine.Frame(0.02);
+    EXPECT_TRUE(request->Found());
+    AsksInAwake::Last() = nullptr;
+    AssetStore::SetCurrent(nullptr);
+}
+
 TEST(AssetStoreRoot, MissingFolderIsAProblem) {
     LogCapture log;
     AssetStore store("/nonexistent/gluesort/store");
@@ -132,3 +162,5 @@ TEST(AssetStoreRoot, MissingFolderIsAProblem) {
 }
 
 }  // namespace
+
+GLUESORT_REGISTER_COMPONENT(AsksInAwake, engine::Behaviour);
