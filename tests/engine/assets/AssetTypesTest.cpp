@@ -1,7 +1,9 @@
 #include "support/TempStore.h"
+#include "TestComponents.h"
 
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/AudioClip.h"
+#include "engine/assets/DataRecord.h"
 #include "engine/assets/Font.h"
 #include "engine/assets/Material.h"
 #include "engine/assets/Mesh.h"
@@ -242,6 +244,29 @@ TEST(FontTest, AcceptsTrueTypeBytesAndRefusesOthers) {
     LogCapture log;
     EXPECT_EQ(store.Load<Font>("Fonts/b"), nullptr);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Fonts/b.ttf"));
+}
+
+TEST(DataRecordTest, FillsARegisteredRecordAndNamesBadFields) {
+    TempStore dir;
+    dir.Write("Data/row.record.json", R"({"type": "Row", /* by its short name */ "value": {"Kind": "Right", "Count": 3}})");
+    dir.Write("Data/bad.record.json", R"({"type": "assettest::Row", "value": {"Count": "three", "Kind": "Left"}})");
+    dir.Write("Data/unknown.record.json", R"({"type": "NoSuchRecord", "value": {}})");
+    AssetStore store(dir.Root());
+    auto row = store.Load<DataRecord>("Data/row");
+    ASSERT_TRUE(row);
+    ASSERT_TRUE(row->Get<assettest::Row>());
+    EXPECT_EQ(row->Get<assettest::Row>()->kind, assettest::Kind::Right);
+    EXPECT_EQ(row->Get<assettest::Row>()->Count, 3);
+    EXPECT_EQ(row->Get<Material>(), nullptr) << "a record answers only as its own type";
+
+    LogCapture log;
+    auto bad = store.Load<DataRecord>("Data/bad");
+    ASSERT_TRUE(bad) << "the rest of the record loads";
+    EXPECT_EQ(bad->Get<assettest::Row>()->Count, 0);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Data/bad.record.json: field 'Count'")) << log.Entries().at(0).text;
+    EXPECT_EQ(store.Load<DataRecord>("Data/unknown"), nullptr);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Data/unknown.record.json"));
+    EXPECT_EQ(log.Count(LogLevel::Error), 2u);
 }
 
 TEST(ProjectSettingsTest, TheStoreFileNamesTheGamesLayersAndTags) {

@@ -31,6 +31,10 @@ const char* kAllKindsScene = R"({
                      "ints": [1, 2, 3], "objs": ["Other", "Holder/Child", null],
                      "row": {"Kind": "Right", "Count": 4, "Target": "Other"},
                      "rows": [{"Count": 1}, {"Kind": 1, "Count": 2, "Target": "Holder"}],
+                     "floats": [0.5, -1], "strings": ["a", ""], "kinds": ["Right", "Left"],
+                     "points": [[1, 2, 3]], "turns": [[0, 90, 0], [0, 0, 0.70710678, 0.70710678]],
+                     "colours": ["#00FF00", [0.25, 0.5, 0.75], [1, 0, 0, 0.5]], "mats": ["Mats/red", null],
+                     "trs": ["Holder/Child", "Other"], "comps": ["Other"],
                      "enabled": false}],
      "children": [{"name": "Child", "active": false}]},
     {"name": "Other", "components": [{"type": "Probe", "label": "x"}]}
@@ -70,6 +74,7 @@ TEST_F(SceneFileTest, EveryFieldKindSurvivesARoundTripThroughAFile) {
     EXPECT_EQ(k->s, "hello");
     EXPECT_EQ(k->e, Kind::Right);
     EXPECT_EQ(k->v2, glm::vec2(1, 2));
+    EXPECT_EQ(k->v3, glm::vec3(1, 2, 3));
     EXPECT_EQ(k->v4, glm::vec4(1, 2, 3, 4));
     EXPECT_TRUE(math::Approximately(math::QuatToEuler(k->q), glm::vec3(0, 0, 90), 1e-3f));
     EXPECT_EQ(k->c, Color(1.0f, 128.0f / 255.0f, 0.0f, 1.0f));
@@ -87,6 +92,19 @@ TEST_F(SceneFileTest, EveryFieldKindSurvivesARoundTripThroughAFile) {
     ASSERT_EQ(k->rows.size(), 2u);
     EXPECT_EQ(k->rows[0].kind, Kind::Left) << "a record's missing fields keep their defaults";
     EXPECT_EQ(k->rows[1].Target.Get(), &holder);
+    EXPECT_EQ(k->floats, (std::vector<float>{0.5f, -1.0f}));
+    EXPECT_EQ(k->strings, (std::vector<std::string>{"a", ""}));
+    EXPECT_EQ(k->kinds, (std::vector<Kind>{Kind::Right, Kind::Left}));
+    EXPECT_EQ(k->points, (std::vector<glm::vec3>{{1, 2, 3}}));
+    ASSERT_EQ(k->turns.size(), 2u);
+    EXPECT_TRUE(math::Approximately(math::QuatToEuler(k->turns[0]), glm::vec3(0, 90, 0), 1e-3f)) << "Euler angles";
+    EXPECT_TRUE(math::Approximately(math::QuatToEuler(k->turns[1]), glm::vec3(0, 0, 90), 1e-3f)) << "a quaternion";
+    EXPECT_EQ(k->colours, (std::vector<Color>{{0, 1, 0, 1}, {0.25f, 0.5f, 0.75f, 1}, {1, 0, 0, 0.5f}}));
+    EXPECT_EQ(k->mats, (std::vector<std::shared_ptr<Material>>{store.Load<Material>("Mats/red"), nullptr}));
+    ASSERT_EQ(k->trs.size(), 2u);
+    EXPECT_EQ(k->trs[1].Get(), other.GetTransform());
+    ASSERT_EQ(k->comps.size(), 1u);
+    EXPECT_EQ(k->comps[0].Get(), other.GetComponent<Probe>());
     EXPECT_FALSE(k->Enabled());
     EXPECT_EQ(other.GetComponent<Probe>()->awakes, 0) << "nothing runs before the objects are attached";
 
@@ -99,6 +117,8 @@ TEST_F(SceneFileTest, EveryFieldKindSurvivesARoundTripThroughAFile) {
     ASSERT_EQ(roots2.size(), 2u);
     EXPECT_EQ(WriteSceneDocument({roots2[0].get(), roots2[1].get()}), first);
     EXPECT_EQ(roots2[0]->GetComponent<AllKinds>()->comp.Get(), roots2[1]->GetComponent<Probe>());
+    EXPECT_EQ(roots2[0]->GetComponent<AllKinds>()->colours, k->colours);
+    EXPECT_EQ(roots2[0]->GetComponent<AllKinds>()->mats, k->mats);
     EXPECT_EQ(log.Count(LogLevel::Error), 0u);
 }
 

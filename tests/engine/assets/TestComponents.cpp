@@ -21,6 +21,9 @@ void AllKinds::Reflect(engine::TypeBuilder<AllKinds>& t) {
     t.Field("q", &AllKinds::q).Field("c", &AllKinds::c).Field("mat", &AllKinds::mat).Field("obj", &AllKinds::obj);
     t.Field("tr", &AllKinds::tr).Field("comp", &AllKinds::comp).Field("ints", &AllKinds::ints);
     t.Field("objs", &AllKinds::objs).Field("row", &AllKinds::row).Field("rows", &AllKinds::rows);
+    t.Field("floats", &AllKinds::floats).Field("strings", &AllKinds::strings).Field("kinds", &AllKinds::kinds);
+    t.Field("points", &AllKinds::points).Field("turns", &AllKinds::turns).Field("colours", &AllKinds::colours);
+    t.Field("mats", &AllKinds::mats).Field("trs", &AllKinds::trs).Field("comps", &AllKinds::comps);
 }
 
 void BodyStandIn::Reflect(engine::TypeBuilder<BodyStandIn>& t) {

@@ -54,6 +54,16 @@ public:
     std::vector<engine::Ref<engine::GameObject>> objs;
     Row row;
     std::vector<Row> rows;
+    // Lists of the other kinds.
+    std::vector<float> floats;
+    std::vector<std::string> strings;
+    std::vector<Kind> kinds;
+    std::vector<glm::vec3> points;
+    std::vector<glm::quat> turns;
+    std::vector<engine::Color> colours;
+    std::vector<std::shared_ptr<engine::Material>> mats;
+    std::vector<engine::Ref<engine::Transform>> trs;
+    std::vector<engine::Ref<Probe>> comps;
     static void Reflect(engine::TypeBuilder<AllKinds>& t);
 };
 
