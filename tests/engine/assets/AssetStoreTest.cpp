@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 using namespace engine;
 
 namespace {
@@ -152,6 +154,16 @@ TEST_F(AssetStoreTest, RequestMadeWhileASceneLoadsIsDoneInTheNextFrame) {
     EXPECT_TRUE(request->Found());
     AsksInAwake::Last() = nullptr;
     AssetStore::SetCurrent(nullptr);
+}
+
+TEST(AssetStoreRoot, GivenFolderThenBesideTheProgramThenTheEnvironment) {
+    TempStore install;
+    install.Write("assets/ProjectSettings.json", "{}");
+    const std::string program = install.Root() + "/gluesort";
+    EXPECT_EQ(AssetStore::LocateRoot("/some/where", program), "/some/where");
+    EXPECT_EQ(AssetStore::LocateRoot("", program), install.Root() + "/assets");
+    const char* env = std::getenv("GLUESORT_ASSETS");
+    EXPECT_EQ(AssetStore::LocateRoot("", install.Root() + "/bin/gluesort"), env && *env ? env : "assets");
 }
 
 TEST(AssetStoreRoot, MissingFolderIsAProblem) {
