@@ -11,6 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <vector>
 
@@ -113,3 +116,27 @@ TEST_F(MixerTest, UndecodableClipPlaysSilentlyButKeepsItsTiming) {
 }
 
 }  // namespace
+
+// An OGG Vorbis clip (0.5 s of 440 Hz, mono, 8 kHz, made with oggenc) goes through the same path.
+TEST_F(MixerTest, OggClipIsDecodedAndEndsAfterItsLength) {
+    const std::filesystem::path file = std::filesystem::path(__FILE__).parent_path() / "fixtures" / "tone-half-second.ogg";
+    std::ifstream in(file, std::ios::binary);
+    ASSERT_TRUE(in) << file;
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto clip = std::make_shared<AudioClip>();
+    ASSERT_TRUE(AudioClip::Parse(bytes, *clip));
+    EXPECT_EQ(clip->FileFormat(), AudioClip::Format::Ogg);
+    EXPECT_NEAR(clip->Length(), 0.5, 1e-3);
+    auto* s = GameObject::Create("speaker")->AddComponent<AudioSource>();
+    s->SetClip(clip);
+    s->Play();
+    ASSERT_NE(s->Voice(), 0u) << "the mixer could not decode the OGG clip";
+    const int channel = mixer->ChannelOf(s->Voice());
+    ASSERT_GE(channel, 0);
+    EXPECT_EQ(Mix_Playing(channel), 1);
+    for (int i = 0; i < 29; ++i) engine.Frame(1.0 / 60.0);
+    EXPECT_TRUE(s->IsPlaying());
+    engine.Frame(1.0 / 60.0);
+    EXPECT_FALSE(s->IsPlaying());
+    EXPECT_EQ(mixer->VoiceCount(), 0u);
+}
