@@ -262,3 +262,35 @@ TEST_F(RenderScene, DeactivatedRendererIsNotDrawn) {
     EXPECT_TRUE(PixelIs(px, kW / 2, kH / 2, {0, 0, 255, 255}));
     EXPECT_EQ(renderer->LastFrameStats().DrawCalls, 0);
 }
+
+TEST_F(RenderScene, CameraWithATargetDrawsIntoItWithItsShape) {
+    AddCube({0, 0, 0}, red);
+    // A wide target unlike the screen: the camera measures its view by the target while it has one.
+    auto target = std::make_shared<RenderTarget>(90, 30);
+    ASSERT_TRUE(target->Valid());
+    camera->SetTargetTexture(target);
+    ASSERT_EQ(camera->PixelWidth(), 90);
+    const Pixels screen = renderer->CaptureScreen();
+    EXPECT_TRUE(PixelIs(screen, kW / 2, kH / 2, {0, 0, 0, 255})) << "no camera is left drawing on the screen";
+    const Pixels px = target->Read();
+    ASSERT_EQ(px.Width, 90);
+    ASSERT_EQ(px.Height, 30);
+    EXPECT_TRUE(PixelIs(px, 45, 15, {255, 0, 0, 255}));
+    EXPECT_TRUE(PixelIs(px, 2, 2, {0, 0, 255, 255}));
+    const glm::ivec2 inside = PixelOf({0.45f, 0.45f, -0.5f});
+    const glm::ivec2 outside = PixelOf({0.55f, 0.0f, -0.5f});
+    EXPECT_TRUE(PixelIs(px, inside.x, inside.y, {255, 0, 0, 255}));
+    EXPECT_TRUE(PixelIs(px, outside.x, outside.y, {0, 0, 255, 255}));
+    camera->SetTargetTexture(nullptr);
+}
+
+TEST_F(RenderScene, MainTextureIsTintedByTheColour) {
+    std::vector<uint8_t> cyan;
+    for (int i = 0; i < 4; ++i) cyan.insert(cyan.end(), {0, 255, 255, 255});
+    auto tinted = std::make_shared<Material>("Unlit/Texture");
+    tinted->SetTexture("_MainTex", std::make_shared<Texture>(2, 2, cyan));
+    tinted->SetColor("_Color", {1, 1, 0.5f, 1});
+    AddCube({0, 0, 0}, tinted);
+    const Pixels px = renderer->CaptureScreen();
+    EXPECT_TRUE(PixelIs(px, kW / 2, kH / 2, {0, 255, 128, 255}));
+}
