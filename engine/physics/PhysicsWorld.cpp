@@ -121,6 +121,10 @@ void PhysicsWorld::OnShutdown() {
     }
     _bodies.clear();
     _dirty.clear();
+    // With every body gone only the predictive contacts of fast bodies are left; Bullet frees
+    // those at the start of its next step, which never comes, so free them here.
+    btDispatcher& d = _bt->dispatcher;
+    for (int i = d.getNumManifolds() - 1; i >= 0; --i) d.releaseManifold(d.getManifoldByIndexInternal(i));
 }
 
 void PhysicsWorld::ApplySettings(const PhysicsSettings& settings) {
