@@ -89,6 +89,7 @@ int Finish(engine::Engine& engine, const engine::HostOptions& options, const Run
         else std::printf("draw calls (last frame): n/a (no renderer)\n");
         engine::PhysicsWorld* physics = engine.GetSystem<engine::PhysicsWorld>();
         std::printf("physics bodies: %d\n", physics ? physics->BodyCount() : 0);
+        std::printf("physics bodies awake: %d\n", physics ? physics->AwakeCount() : 0);
         std::fflush(stdout);
     }
     return code;
