@@ -1,4 +1,5 @@
 // Cost of the settings store's durable writes on this machine's disk.
+#include "tests/support/TempDir.h"
 #include "engine/platform/SettingsStore.h"
 
 #include <benchmark/benchmark.h>
@@ -16,22 +17,6 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "settings-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
-        _path = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(_path, ec);
-    }
-    const fs::path& Path() const { return _path; }
-
-private:
-    fs::path _path;
-};
 
 // Single writes are dominated by the disk flush, whose cost has a long tail; the median per
 // call says more than the mean the table shows.
@@ -42,13 +27,17 @@ void ReportMedian(benchmark::State& state, std::vector<double>& micros) {
     state.counters["median_us"] = *mid;
 }
 
+// A store in a fresh folder; the benchmark is skipped (with the reason) when it cannot open.
+bool OpenOrSkip(benchmark::State& state, engine::SettingsStore& store, const TempDir& dir) {
+    if (store.Open(dir.Path())) return true;
+    state.SkipWithError("cannot open the store");
+    return false;
+}
+
 void BM_DurableSetInt(benchmark::State& state) {
     TempDir dir;
     engine::SettingsStore store;
-    if (!store.Open(dir.Path())) {
-        state.SkipWithError("cannot open the store");
-        return;
-    }
+    if (!OpenOrSkip(state, store, dir)) return;
     std::vector<double> micros;
     int32_t value = 0;
     for (auto _ : state) {
@@ -64,10 +53,7 @@ BENCHMARK(BM_DurableSetInt)->Unit(benchmark::kMicrosecond);
 void BM_DurableBatchOfFive(benchmark::State& state) {
     TempDir dir;
     engine::SettingsStore store;
-    if (!store.Open(dir.Path())) {
-        state.SkipWithError("cannot open the store");
-        return;
-    }
+    if (!OpenOrSkip(state, store, dir)) return;
     std::vector<double> micros;
     int32_t value = 0;
     for (auto _ : state) {
@@ -89,10 +75,7 @@ BENCHMARK(BM_DurableBatchOfFive)->Unit(benchmark::kMicrosecond);
 void BM_GetInt(benchmark::State& state) {
     TempDir dir;
     engine::SettingsStore store;
-    if (!store.Open(dir.Path())) {
-        state.SkipWithError("cannot open the store");
-        return;
-    }
+    if (!OpenOrSkip(state, store, dir)) return;
     store.SetInt("KeyLevel", 12);
     for (auto _ : state) benchmark::DoNotOptimize(store.GetInt("KeyLevel", 1));
 }

@@ -12,6 +12,14 @@ namespace engine {
 namespace {
 // Frame times are float sums; an end is reached when the clock is within this of it.
 constexpr double kEps = 1e-6;
+
+// Before its delay has passed a tween or sequence only keeps the time; nothing moves yet.
+bool WaitingOutDelay(TweenNode& n, double time) {
+    if (time + kEps >= n.delay) return false;
+    n.position = time;
+    return true;
+}
+
 // More passes than this in one advance are skipped over rather than played one by one.
 constexpr int kMaxPassesPerAdvance = 64;
 
@@ -213,10 +221,7 @@ bool TweenRunner::GoTo(uint32_t slot, double time) {
 bool TweenRunner::GoToValue(uint32_t slot, double time) {
     TweenNode& n = _nodes[slot];
     const uint32_t gen = n.generation;
-    if (time + kEps < n.delay) {
-        n.position = time;
-        return true;
-    }
+    if (WaitingOutDelay(n, time)) return true;
     Object* obj = nullptr;
     if (n.hasTarget) {
         obj = n.target.Get();
@@ -291,10 +296,7 @@ bool TweenRunner::Notify(uint32_t slot, uint32_t gen, bool done) {
 bool TweenRunner::GoToSequence(uint32_t slot, double time) {
     TweenNode& n = _nodes[slot];
     const uint32_t gen = n.generation;
-    if (time + kEps < n.delay) {
-        n.position = time;
-        return true;
-    }
+    if (WaitingOutDelay(n, time)) return true;
     if (n.hasTarget && !n.target) {
         if (n.parent == 0) {
             MarkDead(slot);

@@ -1,4 +1,4 @@
-#include "support/TempStore.h"
+#include "support/TempDir.h"
 
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/AssetSystem.h"
@@ -32,7 +32,7 @@ protected:
 
 class AssetStoreTest : public ::testing::Test {
 protected:
-    TempStore dir;
+    TempDir dir;
     void SetUp() override {
         dir.Write("Texts/b.txt", "bee");
         dir.Write("Texts/a.txt", "ay");
@@ -157,7 +157,7 @@ TEST_F(AssetStoreTest, RequestMadeWhileASceneLoadsIsDoneInTheNextFrame) {
 }
 
 TEST(AssetStoreRoot, GivenFolderThenBesideTheProgramThenTheEnvironment) {
-    TempStore install;
+    TempDir install;
     install.Write("assets/ProjectSettings.json", "{}");
     const std::string program = install.Root() + "/gluesort";
     EXPECT_EQ(AssetStore::LocateRoot("/some/where", program), "/some/where");

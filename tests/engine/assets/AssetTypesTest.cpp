@@ -1,4 +1,4 @@
-#include "support/TempStore.h"
+#include "support/TempDir.h"
 #include "TestComponents.h"
 
 #include "engine/assets/AssetStore.h"
@@ -57,7 +57,7 @@ std::string Wav(int channels, int rate, int bits, int frames) {
 }
 
 TEST(TextureTest, DecodesPngBottomRowFirstAndMakesWholeSprites) {
-    TempStore dir;
+    TempDir dir;
     dir.Write("UI/pic_1.png", TinyPng());
     dir.Write("UI/part.sprite.json", R"({"texture": "UI/pic_1", "rect": [1, 0, 1, 2], "pivot": [0, 1]})");
     AssetStore store(dir.Root());
@@ -80,7 +80,7 @@ TEST(TextureTest, DecodesPngBottomRowFirstAndMakesWholeSprites) {
 }
 
 TEST(TextureTest, CorruptPictureIsLoggedAndNull) {
-    TempStore dir;
+    TempDir dir;
     dir.Write("UI/bad.png", "not a png at all");
     AssetStore store(dir.Root());
     LogCapture log;
@@ -91,7 +91,7 @@ TEST(TextureTest, CorruptPictureIsLoggedAndNull) {
 }
 
 TEST(MaterialTest, ReadsShaderColoursFloatsAndTexture) {
-    TempStore dir;
+    TempDir dir;
     dir.Write("Tex/t.png", TinyPng());
     dir.Write("Mats/m.mat.json", R"({
         // comments are allowed
@@ -117,7 +117,7 @@ TEST(MaterialTest, ReadsShaderColoursFloatsAndTexture) {
 }
 
 TEST(MaterialTest, BadPropertyIsNamedAndTheRestLoads) {
-    TempStore dir;
+    TempDir dir;
     dir.Write("Mats/m.mat.json", R"({"colors": {"_Color": "#GG0000", "_Tint": [1, 0, 0]}, "texture": "Tex/none"})");
     AssetStore store(dir.Root());
     LogCapture log;
@@ -175,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MeshTest, FileDescribesPrimitiveOrLathe) {
-    TempStore dir;
+    TempDir dir;
     dir.Write("Meshes/ball.mesh.json", R"({"primitive": "sphere", "radius": 1, "segments": 8, "rings": 4})");
     dir.Write("Meshes/bottle.mesh.json", R"({"primitive": "lathe", "profile": [[0.3, 0], [0.3, 1], [0.1, 1.2]]})");
     dir.Write("Meshes/bad.mesh.json", R"({"primitive": "torus"})");
@@ -193,7 +193,7 @@ TEST(MeshTest, FileDescribesPrimitiveOrLathe) {
 }
 
 TEST(PhysicMaterialTest, ReadsValuesAndCombineModes) {
-    TempStore dir;
+    TempDir dir;
     dir.Write("Phys/ball.physmat.json",
               R"({"dynamicFriction": 0.2, "staticFriction": 0.3, "bounciness": 0.5, "frictionCombine": "Minimum", "bounceCombine": "Maximum"})");
     dir.Write("Phys/bad.physmat.json", R"({"bounceCombine": "Sometimes"})");
@@ -236,7 +236,7 @@ TEST(AudioClipTest, TruncatedOrForeignBytesAreRefused) {
 }
 
 TEST(FontTest, AcceptsTrueTypeBytesAndRefusesOthers) {
-    TempStore dir;
+    TempDir dir;
     dir.Write("Fonts/a.ttf", std::string("\0\1\0\0", 4) + std::string(60, '\0'));
     dir.Write("Fonts/b.ttf", "<html>not a font</html>");
     AssetStore store(dir.Root());
@@ -247,7 +247,7 @@ TEST(FontTest, AcceptsTrueTypeBytesAndRefusesOthers) {
 }
 
 TEST(DataRecordTest, FillsARegisteredRecordAndNamesBadFields) {
-    TempStore dir;
+    TempDir dir;
     dir.Write("Data/row.record.json", R"({"type": "Row", /* by its short name */ "value": {"Kind": "Right", "Count": 3}})");
     dir.Write("Data/bad.record.json", R"({"type": "assettest::Row", "value": {"Count": "three", "Kind": "Left"}})");
     dir.Write("Data/unknown.record.json", R"({"type": "NoSuchRecord", "value": {}})");

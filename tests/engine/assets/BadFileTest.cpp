@@ -1,4 +1,4 @@
-#include "support/TempStore.h"
+#include "support/TempDir.h"
 #include "TestComponents.h"
 
 #include "engine/assets/AssetStore.h"
@@ -23,7 +23,7 @@ struct BadCase {
 
 class BadFileTest : public ::testing::TestWithParam<BadCase> {
 protected:
-    TempStore dir;
+    TempDir dir;
     void SetUp() override {
         dir.Write("ProjectSettings.json", R"({"layers": {"8": "LeftBall"}})");
         dir.Write("Mats/red.mat.json", "{}");
@@ -105,14 +105,14 @@ TEST(BadObjectTest, DeepNestingIsRefusedNotCrashed) {
 }
 
 TEST(CheckAssetsTest, ExitCodesAndOneLinePerProblem) {
-    TempStore good;
+    TempDir good;
     good.Write("Scenes/Main.scene.json", R"({"objects": [{"name": "A", "components": [{"type": "Probe"}]}]})");
     good.Write("UI/Prefabs/Panel.template.json", R"({"name": "Panel"})");
     std::ostringstream out;
     EXPECT_EQ(CheckAssets(good.Root(), out), 0);
     EXPECT_EQ(out.str(), "");
 
-    TempStore bad;
+    TempDir bad;
     bad.Write("Scenes/Main.scene.json", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})");
     bad.Write("UI/Prefabs/Panel.template.json", R"({"name": "Panel", "components": [{"type": "Probe", "lable": 1}]})");
     bad.Write("Mats/x.mat.json", "{ not json");

@@ -1,4 +1,4 @@
-#include "support/TempStore.h"
+#include "support/TempDir.h"
 #include "TestComponents.h"
 
 #include "engine/assets/AssetStore.h"
@@ -43,7 +43,7 @@ const char* kAllKindsScene = R"({
 
 class SceneFileTest : public ::testing::Test {
 protected:
-    TempStore dir;
+    TempDir dir;
     void SetUp() override {
         Journal().clear();
         dir.Write("ProjectSettings.json", kSettings);

@@ -1,3 +1,4 @@
+#include "support/TempDir.h"
 #include "engine/platform/SettingsStore.h"
 
 #include "engine/core/Log.h"
@@ -24,22 +25,6 @@ using engine::SettingsStore;
 
 namespace {
 
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "settings-test-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
-        _path = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(_path, ec);
-    }
-    const fs::path& Path() const { return _path; }
-
-private:
-    fs::path _path;
-};
 
 std::vector<char> ReadBytes(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);

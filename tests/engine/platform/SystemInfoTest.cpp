@@ -1,4 +1,5 @@
 #include "engine/platform/SystemInfo.h"
+#include "support/EnvGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -12,28 +13,8 @@ namespace SystemInfo = engine::SystemInfo;
 
 namespace {
 
-// Sets environment variables for one test and puts the previous values back afterwards.
-class EnvGuard {
-public:
-    ~EnvGuard() {
-        for (auto it = _saved.rbegin(); it != _saved.rend(); ++it) Apply(it->first, it->second);
-    }
-    // nullptr unsets the variable.
-    void Set(const char* name, const char* value) {
-        const char* old = std::getenv(name);
-        _saved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
-        Apply(name, value ? std::optional<std::string>(value) : std::nullopt);
-    }
+using testsupport::EnvGuard;
 
-private:
-    static void Apply(const std::string& name, const std::optional<std::string>& value) {
-        if (value)
-            setenv(name.c_str(), value->c_str(), 1);
-        else
-            unsetenv(name.c_str());
-    }
-    std::vector<std::pair<std::string, std::optional<std::string>>> _saved;
-};
 
 // ---- locale names ---------------------------------------------------------------------------
 

@@ -41,7 +41,7 @@ protected:
     }
 
     EnvGuard env;
-    TempDataDir data, assets;
+    TempDir data, assets;
     std::unique_ptr<engine::AssetStore> store;
     std::unique_ptr<engine::HeadlessHost> host;
     GameObject* player = nullptr;

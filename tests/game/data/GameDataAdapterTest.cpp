@@ -18,7 +18,7 @@ protected:
     }
     engine::SettingsStore& Store() { return host->Settings(); }
 
-    TempDataDir dir;
+    TempDir dir;
     EnvGuard env;
     std::unique_ptr<engine::HeadlessHost> host;
 };

@@ -29,7 +29,7 @@ protected:
     }
     void TearDown() override { engine::SetVibrator(nullptr); }
 
-    TempDataDir dir;
+    TempDir dir;
     std::unique_ptr<engine::HeadlessHost> host;
     RecordingVibrator bridge;
 };

@@ -1,6 +1,6 @@
 #include "game/resources/AssetManager.h"
 
-#include "support/TempStore.h"
+#include "support/TempDir.h"
 
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/AssetSystem.h"
@@ -41,7 +41,7 @@ protected:
         return [&into](std::shared_ptr<Asset> a) { into.push_back(std::move(a)); };
     }
 
-    TempStore files;
+    TempDir files;
     std::unique_ptr<engine::AssetStore> store;
     std::unique_ptr<engine::Engine> engine;
 };
