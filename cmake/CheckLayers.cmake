@@ -33,14 +33,28 @@ foreach(module core assets physics render input audio tween ui platform)
   endforeach()
 endforeach()
 
-# Game subsystems stand on the engine; the flow machinery stands on nothing else of the game.
+# Game subsystems stand on the engine. The flow machinery stands on nothing else of the game; the
+# machinery subsystems never include the level's play (controller, play, world, ui), which stands
+# on all of them.
 file(GLOB_RECURSE files ${ROOT}/game/flow/*.h ${ROOT}/game/flow/*.cpp)
+list(FILTER files EXCLUDE REGEX "/GameMgr\\.(h|cpp)$")
 foreach(file ${files})
-  file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"(game/)?(data|play|world|ui|resources|helpers|publisher)/")
+  file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"(game/)?((data|play|world|ui|resources|helpers|publisher)/|flow/GameMgr)")
   foreach(line ${includes})
     file(RELATIVE_PATH rel ${ROOT} ${file})
     message(SEND_ERROR "${rel}: game/flow may not include another game subsystem (${line})")
     math(EXPR problems "${problems} + 1")
+  endforeach()
+endforeach()
+foreach(module data helpers resources publisher)
+  file(GLOB_RECURSE files ${ROOT}/game/${module}/*.h ${ROOT}/game/${module}/*.cpp)
+  foreach(file ${files})
+    file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"(game/)?((play|world|ui)/|flow/GameMgr)")
+    foreach(line ${includes})
+      file(RELATIVE_PATH rel ${ROOT} ${file})
+      message(SEND_ERROR "${rel}: game/${module} may not include the level's play (${line})")
+      math(EXPR problems "${problems} + 1")
+    endforeach()
   endforeach()
 endforeach()
 
