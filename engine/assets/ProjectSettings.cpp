@@ -1,7 +1,10 @@
 #include "engine/assets/ProjectSettings.h"
 
 #include "engine/assets/AssetJson.h"
+#include "engine/core/EngineConstants.h"
 #include "engine/core/Log.h"
+
+#include <fmt/format.h>
 
 #include <algorithm>
 
@@ -13,6 +16,7 @@ ProjectSettings& CurrentSettings() {
     return settings;
 }
 const std::string kEmpty;
+bool IsLayer(int layer) { return layer >= 0 && layer < kLayerCount; }
 }  // namespace
 
 ProjectSettings::ProjectSettings() {
@@ -26,13 +30,13 @@ void ProjectSettings::SetCurrent(const ProjectSettings& settings) { CurrentSetti
 
 int ProjectSettings::NameToLayer(std::string_view name) const {
     if (name.empty()) return -1;
-    for (int i = 0; i < 32; ++i)
+    for (int i = 0; i < kLayerCount; ++i)
         if (_layers[static_cast<size_t>(i)] == name) return i;
     return -1;
 }
 
 const std::string& ProjectSettings::LayerToName(int layer) const {
-    return layer >= 0 && layer < 32 ? _layers[static_cast<size_t>(layer)] : kEmpty;
+    return IsLayer(layer) ? _layers[static_cast<size_t>(layer)] : kEmpty;
 }
 
 uint32_t ProjectSettings::GetMask(std::initializer_list<std::string_view> names) const {
@@ -47,16 +51,16 @@ bool ProjectSettings::HasTag(std::string_view tag) const {
 }
 
 bool ProjectSettings::LayersCollide(int a, int b) const {
-    if (a < 0 || a > 31 || b < 0 || b > 31) return false;
+    if (!IsLayer(a) || !IsLayer(b)) return false;
     return (_collide[static_cast<size_t>(a)] >> b) & 1u;
 }
 
 uint32_t ProjectSettings::CollisionMask(int layer) const {
-    return layer >= 0 && layer < 32 ? _collide[static_cast<size_t>(layer)] : 0u;
+    return IsLayer(layer) ? _collide[static_cast<size_t>(layer)] : 0u;
 }
 
 void ProjectSettings::SetLayersCollide(int a, int b, bool collide) {
-    if (a < 0 || a > 31 || b < 0 || b > 31) return;
+    if (!IsLayer(a) || !IsLayer(b)) return;
     auto set = [&](int x, int y) {
         if (collide)
             _collide[static_cast<size_t>(x)] |= 1u << y;
@@ -106,8 +110,8 @@ ProjectSettings ProjectSettings::Parse(std::string_view text, const std::string&
                 } catch (const std::exception&) {
                     i = -1;
                 }
-                if (i < 0 || i > 31 || !name.is_string()) {
-                    report("field 'layers." + idx + "': expected a layer index 0 to 31 with a name");
+                if (!IsLayer(i) || !name.is_string()) {
+                    report(fmt::format("field 'layers.{}': expected a layer index 0 to {} with a name", idx, kLayerCount - 1));
                     continue;
                 }
                 if (i == 0 && name.get<std::string>() != "Default") {

@@ -3,6 +3,7 @@
 #include "engine/assets/AssetJson.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/ProjectSettings.h"
+#include "engine/core/EngineConstants.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -144,9 +145,10 @@ std::unique_ptr<GameObject> SceneFileLoader::BuildObject(const nlohmann::json& j
         } else if (key == "layer") {
             int layer = -1;
             if (v.is_string()) layer = _settings->NameToLayer(v.get<std::string>());
-            else if (v.is_number_integer() && v.get<long long>() >= 0 && v.get<long long>() <= 31) layer = v.get<int>();
+            else if (v.is_number_integer() && v.get<long long>() >= 0 && v.get<long long>() < kLayerCount) layer = v.get<int>();
             if (layer < 0)
-                objectError(fmt::format("layer {} is not a layer name of the project settings or an index 0 to 31", v.dump()));
+                objectError(fmt::format("layer {} is not a layer name of the project settings or an index 0 to {}", v.dump(),
+                                        kLayerCount - 1));
             else
                 go->SetLayer(layer);
         } else if (key == "active") {
