@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project builds and runs with; only what is missing.
-# Sourced by ./play, ./test and ./bench so that there is one list to keep.
+# Run by ./play, ./test and bench/run so that there is one list to keep.
 set -euo pipefail
 
 GLUESORT_PACKAGES=(

@@ -3,6 +3,7 @@
 #include "engine/assets/Material.h"
 #include "engine/assets/Mesh.h"
 #include "engine/assets/Texture.h"
+#include "engine/core/EngineConstants.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -60,6 +61,11 @@ const std::shared_ptr<Material>& DefaultMaterial() {
 const std::shared_ptr<Material>& DefaultSpriteMaterial() {
     static const auto m = std::make_shared<Material>("Sprites/Default");
     return m;
+}
+
+bool InCullingMask(uint32_t mask, const GameObject& object) {
+    const int layer = object.Layer();
+    return layer >= 0 && layer < kLayerCount && ((mask >> layer) & 1u) != 0;
 }
 
 bool Blends(ShaderKind k) { return k == ShaderKind::Transparent || k == ShaderKind::Additive; }
@@ -182,7 +188,7 @@ void RenderDevice::GatherMeshes(const Camera& camera) {
     }
     const uint32_t mask = camera.CullingMask();
     for (MeshRenderer* r : MeshRenderer::All()) {
-        if ((mask & (1u << (r->GetGameObject()->Layer() & 31))) == 0) continue;
+        if (!InCullingMask(mask, *r->GetGameObject())) continue;
         MeshFilter* filter = r->Filter();
         Mesh* mesh = filter != nullptr ? filter->SharedMesh().get() : nullptr;
         if (mesh == nullptr) continue;
@@ -322,7 +328,7 @@ void RenderDevice::GatherQuads(const Camera& camera, const glm::vec3& camPos, co
     const Transform* ct = camera.GetTransform();
     const glm::vec3 right = ct->Right(), up = ct->Up();
     for (SpriteRenderer* s : SpriteRenderer::All()) {
-        if ((mask & (1u << (s->GetGameObject()->Layer() & 31))) == 0) continue;
+        if (!InCullingMask(mask, *s->GetGameObject())) continue;
         const Sprite* sprite = s->GetSprite().get();
         if (sprite == nullptr || !sprite->GetTexture()) continue;
         Texture& tex = *sprite->GetTexture();
@@ -344,7 +350,7 @@ void RenderDevice::GatherQuads(const Camera& camera, const glm::vec3& camPos, co
                                 false, first, 1});
     }
     for (ParticleSystemRenderer* pr : ParticleSystemRenderer::All()) {
-        if ((mask & (1u << (pr->GetGameObject()->Layer() & 31))) == 0) continue;
+        if (!InCullingMask(mask, *pr->GetGameObject())) continue;
         ParticleSystem* ps = pr->System();
         if (ps == nullptr || ps->Particles().empty()) continue;
         Material* m = pr->SharedMaterial() ? pr->SharedMaterial().get() : DefaultSpriteMaterial().get();

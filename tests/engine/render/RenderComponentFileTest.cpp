@@ -12,6 +12,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
+#include "support/SourceTree.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,7 @@ using namespace engine;
 
 namespace {
 
-std::string FixtureRoot() { return (std::filesystem::path(__FILE__).parent_path() / "fixtures").string(); }
+std::string FixtureRoot() { return SourceTreeFile("tests/engine/render/fixtures").string(); }
 
 GameObject* Named(const std::vector<std::unique_ptr<GameObject>>& roots, const std::string& name) {
     for (const auto& r : roots)
