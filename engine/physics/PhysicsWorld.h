@@ -70,6 +70,7 @@ private:
     /// Rebuilds dirty bodies and follows transforms and layers that changed since the last look.
     void SyncTransforms();
     void Rebuild(detail::PhysicsBody& body);
+    void StartMoving(detail::PhysicsBody& body);
     void RemoveFromWorld(detail::PhysicsBody& body);
     void FollowTransform(detail::PhysicsBody& body);
     void WakeTouching(detail::PhysicsBody& body);

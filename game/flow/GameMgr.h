@@ -69,6 +69,8 @@ private:
     void LoadLevelComplete(engine::Scene& scene, engine::LoadSceneMode mode);
     void LevelStart();
     void SetEffectsActive(bool shine, bool boom);
+    void OpenPanel(const char* name);
+    void ClosePanel(const char* name);
 
     GameMode _gameMode = GameMode::Formal;
     engine::Ref<UIManager> _uiManager;
@@ -87,6 +89,7 @@ private:
     engine::Ref<engine::Transform> _targetShow;
     // Held from the level scene's load request until its loaded notification.
     engine::Connection _sceneLoaded;
+    std::string _loadingScene;
 };
 
 template <>

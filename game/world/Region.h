@@ -35,6 +35,8 @@ public:
     /// One of the two materials of this kind for the current level, or null before the content is loaded.
     std::shared_ptr<engine::Material> GetRandomMat() const;
 
+    /// The fill object cloned by the fill, or null.
+    const std::shared_ptr<engine::Template>& FillTemplate() const { return _template; }
     /// Fill objects asked for by a fill; fill objects per batch; pause between batches.
     int Count() const { return _count; }
     int PerCount() const { return _perCount; }
