@@ -12,6 +12,7 @@ GLUESORT_PACKAGES=(
   libbullet-dev libsqlite3-dev nlohmann-json3-dev
   libspdlog-dev libfmt-dev libfreetype-dev libstb-dev libtweeny-dev libcli11-dev
   fonts-comfortaa fonts-lato
+  librsvg2-bin sox                       # the store's pictures and sounds are made at build (art/)
 )
 
 missing=()
