@@ -5,6 +5,7 @@
 #include "game/ui/EventTriggerListener.h"
 #include "game/ui/UIButtonEffect.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/UISettingSwitches.h"
 
 #include "engine/assets/Template.h"
 #include "engine/core/GameObject.h"
@@ -102,6 +103,19 @@ void UIBase::AddDragEvent(engine::GameObject* go, DragCallback dragCall) {
 
 void UIBase::AddDragEndEvent(engine::GameObject* go, DragCallback dragEndCall) {
     if (EventTriggerListener* relay = EventTriggerListener::Get(go)) relay->onDragEnd = std::move(dragEndCall);
+}
+
+void UIBase::AddSwitchClicks(const std::shared_ptr<UISettingSwitches>& switches) {
+    if (!switches) return;
+    // The callbacks share the switches with the panel: they only hold handles to its pictures.
+    auto on = [switches](void (UISettingSwitches::*action)()) {
+        return [switches, action](engine::GameObject*) { ((*switches).*action)(); };
+    };
+    AddClickEvent(switches->_settingObj.Get(), on(&UISettingSwitches::Toggle), true, false, "1009");
+    AddClickEvent(switches->_soundOn.Get(), on(&UISettingSwitches::SoundOff), true, false, "1009");
+    AddClickEvent(switches->_soundClose.Get(), on(&UISettingSwitches::SoundOn), true, false, "1009");
+    AddClickEvent(switches->_shockOn.Get(), on(&UISettingSwitches::ShockOff), true, false, "1009");
+    AddClickEvent(switches->_shockClose.Get(), on(&UISettingSwitches::ShockOn), true, false, "1009");
 }
 
 void UIBase::InitPanel(const std::string& path, const std::string& panelName, engine::Transform* tr, UIArgs objs) {

@@ -4,6 +4,7 @@
 
 #include <any>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@ using UIArgs = std::vector<std::any>;
 
 /// Base of every panel: the steps the panel manager calls (initialise, open, close, refresh
 /// texts, delete) and the pointer hooks a panel puts on its elements.
+struct UISettingSwitches;
+
 class UIBase : public engine::Behaviour {
 public:
     using GoCallback = std::function<void(engine::GameObject*)>;
@@ -55,6 +58,9 @@ protected:
     void AddDragStartEvent(engine::GameObject* go, DragCallback dragStartCall);
     void AddDragEvent(engine::GameObject* go, DragCallback dragCall);
     void AddDragEndEvent(engine::GameObject* go, DragCallback dragEndCall);
+
+    /// Clicks (pressed animation, sound "1009") on the settings button and the four switch pictures.
+    void AddSwitchClicks(const std::shared_ptr<UISettingSwitches>& switches);
 
     /// Loads path + panelName, clones it under tr filling it, then calls OnLoadSucess.
     void InitPanel(const std::string& path, const std::string& panelName, engine::Transform* tr, UIArgs objs);
