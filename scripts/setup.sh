@@ -13,6 +13,7 @@ GLUESORT_PACKAGES=(
   libspdlog-dev libfmt-dev libfreetype-dev libstb-dev libtweeny-dev libcli11-dev
   libpng-dev libturbojpeg0-dev libvorbis-dev   # picture and sound decoders for asset files
   fonts-comfortaa fonts-lato
+  librsvg2-bin sox                       # the store's pictures and sounds are made at build (art/)
 )
 
 missing=()
