@@ -16,12 +16,29 @@ namespace engine {
 
 namespace detail {
 
+// Bullet keeps the predictive contacts of fast bodies outside the pair cache until the start of
+// its next step, and does not drop them when a body leaves: a body that goes must take its own.
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    template <class Pred>
+    void ReleasePredictiveContactsIf(Pred leaving) {
+        for (int i = m_predictiveManifolds.size() - 1; i >= 0; --i) {
+            btPersistentManifold* m = m_predictiveManifolds[i];
+            if (!leaving(m->getBody0()) && !leaving(m->getBody1())) continue;
+            m_dispatcher1->releaseManifold(m);
+            m_predictiveManifolds.swap(i, m_predictiveManifolds.size() - 1);
+            m_predictiveManifolds.pop_back();
+        }
+    }
+};
+
 struct BulletParts {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 };
 
 void BodyMotionState::setWorldTransform(const btTransform& t) {
@@ -255,6 +272,8 @@ void PhysicsWorld::MarkRetune(PhysicsBody& b) {
 void PhysicsWorld::RemoveFromWorld(PhysicsBody& b) {
     if (!b.inWorld) return;
     WakeTouching(b);
+    const btCollisionObject* self = b.body.get();
+    _bt->world.ReleasePredictiveContactsIf([self](const btCollisionObject* o) { return o == self; });
     _bt->world.removeRigidBody(b.body.get());
     b.inWorld = false;
     _structureChanged = true;
@@ -296,6 +315,7 @@ void PhysicsWorld::RemoveManyFromWorld(const std::vector<PhysicsBody*>& bodies) 
     }
     // One walk over the pair cache drops every pair of a leaving body (and its contacts). Bullet would
     // walk the whole cache twice for each body it removes, so the removals then run with an empty one.
+    _bt->world.ReleasePredictiveContactsIf(Leaving);
     btOverlappingPairCache* pairs = _bt->broadphase.m_paircache;
     LeavingPairs leavingPairs;
     pairs->processAllOverlappingPairs(&leavingPairs, &d);

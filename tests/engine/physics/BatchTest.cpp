@@ -66,6 +66,29 @@ TEST_P(BatchTest, LayerChangesOfManyBodiesTakeEffectForTheNextCast) {
     }
 }
 
+// Fast bodies keep predictive contacts outside the pair cache until the next step; bodies that go
+// (or are rebuilt by a layer change) before it must take theirs along, or the next wake of what
+// touched them reads freed memory (the sanitizer build catches it).
+TEST_P(BatchTest, FastBodiesThatGoTakeTheirPredictiveContactsAlong) {
+    GameObject* board = Board(0.0f, 0.2f, 40.0f);
+    std::vector<GameObject*> dying, flying;
+    for (int i = 0; i < GetParam(); ++i) {
+        const float x = static_cast<float>(i) * 0.5f - 10.0f;
+        for (auto* list : {&dying, &flying}) {
+            GameObject* go = Ball({x, 0.3f, list == &dying ? -1.0f : 1.0f});
+            go->GetComponent<Rigidbody>()->SetVelocity({0, -40, 0});
+            list->push_back(go);
+        }
+    }
+    Steps(1);
+    for (GameObject* go : dying) DestroyImmediate(go);
+    for (GameObject* go : flying) go->SetLayer(kFlyLayer);
+    board->GetTransform()->SetPosition({0, -0.05f, 0});  // raised: a wake of what touched it
+    EXPECT_FALSE(Physics::Raycast({-11.0f, 0.12f, -1.0f}, {1, 0, 0}, 40.0f, 1u << kBallLayer));
+    Steps(30);
+    for (GameObject* go : flying) EXPECT_NEAR(go->GetTransform()->Position().y, 0.17f, 0.02f) << "rests on the raised board";
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, BatchTest, ::testing::Values(3, 40));
 
 }  // namespace
