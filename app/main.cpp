@@ -1,4 +1,6 @@
 // The game's program: reads the command line, picks a host and runs the game.
+#include "bot/Session.h"
+
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/AssetSystem.h"
 #include "engine/assets/CheckAssets.h"
@@ -84,21 +86,25 @@ int Finish(engine::Engine& engine, const engine::HostOptions& options, const Run
     return code;
 }
 
-int RunWindowed(const engine::HostOptions& options, engine::AssetStore& store, bool& opened) {
+int RunWindowed(const engine::HostOptions& options, engine::AssetStore& store, bot::Session& session, bool& opened) {
     engine::WindowHost host(options);
     opened = host.Valid();
     if (!opened) return 1;
     RunStats stats;
-    host.AfterFrame = [&stats](engine::WindowHost& h) {
+    // Window input comes between frames at real times; it is written at the game time it reaches.
+    session.Attach([&host] { return host.HostTime(); });
+    host.AfterFrame = [&stats, &session](engine::WindowHost& h) {
         stats.Add(h.LastFrameCpuSeconds());
+        session.AfterFrame(h.GetEngine(), h.FramesRun(), h.HostTime());
         if (g_interrupted) h.GetEngine().Quit();
     };
     StartGame(host.GetEngine(), store, options, engine::GLFlavour::Desktop33);
     int code = host.Run();
-    return Finish(host.GetEngine(), options, stats, code);
+    return session.Finish(Finish(host.GetEngine(), options, stats, code));
 }
 
-int RunHeadless(const engine::HostOptions& options, engine::AssetStore& store, std::vector<engine::ScriptedPointer> script) {
+int RunHeadless(const engine::HostOptions& options, engine::AssetStore& store, std::vector<engine::ScriptedPointer> script,
+                bot::Session& session) {
     // Only a run that asks for a picture (or its draw figures) gets a GL context. It is made first
     // so that it outlives the renderer inside the host's engine.
     std::unique_ptr<engine::GLContext> gl;
@@ -109,13 +115,16 @@ int RunHeadless(const engine::HostOptions& options, engine::AssetStore& store, s
     engine::Screen::SetSize(size.x, size.y);
     if (gl) host.GetEngine().AddSystem<engine::RenderSystem>(gl->Flavour());
     RunStats stats;
-    host.AfterFrame = [&stats](engine::HeadlessHost& h) {
+    // An event pushed now reaches the coming frame; half a frame into it is where a replay feeds it.
+    session.Attach([&host] { return (static_cast<double>(host.FramesRun()) + 0.5) * host.Options().frameTime; });
+    host.AfterFrame = [&stats, &session](engine::HeadlessHost& h) {
         stats.Add(h.LastFrameCpuSeconds());
+        session.AfterFrame(h.GetEngine(), h.FramesRun(), h.HostTime());
         if (g_interrupted) h.GetEngine().Quit();
     };
     StartGame(host.GetEngine(), store, options, gl ? gl->Flavour() : engine::GLFlavour::Desktop33);
     int code = host.Run();
-    return Finish(host.GetEngine(), options, stats, code);
+    return session.Finish(Finish(host.GetEngine(), options, stats, code));
 }
 }  // namespace
 
@@ -128,10 +137,17 @@ int main(int argc, char** argv) {
     std::vector<engine::ScriptedPointer> script;
     if (!options.inputFile.empty()) {
         std::string error;
-        if (!engine::ReadInputScript(options.inputFile, script, error)) {
+        engine::ScriptOrigin origin;
+        if (!engine::ReadInputScript(options.inputFile, script, error, &origin) ||
+            !engine::ApplyScriptOrigin(origin, options.inputFile, options, error)) {
             std::cerr << "gluesort: --input: " << error << "\n";
             return 2;
         }
+    }
+    bot::Session session(options);
+    if (std::string error; !session.Prepare(error)) {
+        std::cerr << "gluesort: --record: " << error << "\n";
+        return 2;
     }
 
     std::signal(SIGINT, OnSignal);
@@ -144,9 +160,9 @@ int main(int argc, char** argv) {
     if (!options.headless && HasDisplay()) {
         if (!options.inputFile.empty()) engine::Log::Warning("--input: scripts drive the headless host only; add --headless");
         bool opened = false;
-        int code = RunWindowed(options, store, opened);
+        int code = RunWindowed(options, store, session, opened);
         if (opened) return code;
         engine::Log::Warning("No window could be opened; running headless");
     }
-    return RunHeadless(options, store, std::move(script));
+    return RunHeadless(options, store, std::move(script), session);
 }

@@ -4,6 +4,7 @@
 #include <glm/glm.hpp>
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 namespace engine {
@@ -35,7 +36,12 @@ public:
     static Input& Get();
 
     /// Host side: queues an event; it reaches the game at the next frame's input phase.
-    void Push(const PointerInput& e) { _queue.push_back(e); }
+    void Push(const PointerInput& e) {
+        if (_tap) _tap(e);
+        _queue.push_back(e);
+    }
+    /// Sees every event pushed from now on, before it is queued (a recorder); empty to stop.
+    void SetTap(std::function<void(const PointerInput&)> tap) { _tap = std::move(tap); }
     /// Host side: the drawable size in pixels.
     void SetScreenSize(int width, int height) { _screen = {width, height}; }
 
@@ -60,6 +66,7 @@ private:
     bool Apply(const PointerInput& e);
 
     std::deque<PointerInput> _queue;
+    std::function<void(const PointerInput&)> _tap;
     glm::ivec2 _screen{750, 1334};
     bool _down = false, _held = false, _up = false;
     glm::vec2 _position{0.0f}, _delta{0.0f}, _lastPosition{0.0f};

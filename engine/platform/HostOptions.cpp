@@ -70,6 +70,15 @@ ParseResult ParseHostOptions(int argc, const char* const* argv, HostOptions& out
     app.add_option("--screenshot", out.screenshot, "Write the last frame as a PNG at the end of the run");
     app.add_flag("--stats", out.stats, "Print frame statistics at the end of the run");
     app.add_flag("--check-assets", out.checkAssets, "Load every scene and template and report problems");
+    app.add_option("--autoplay", out.autoplay, "Let the autoplayer play: win (the default) or careless (it loses)")
+        ->expected(0, 1)
+        ->check(CLI::IsMember({"", "win", "careless"}));
+    int levels = 0;
+    app.add_option("--levels", levels, "Levels the autoplayer plays before the run ends")->check(CLI::Range(1, 1'000'000));
+    app.add_option("--record", out.recordFile, "Write the session's pointer input, with the seed, as an input script");
+    app.add_option("--hash-at", out.hashFrames, "Print the state hash after these frames (comma separated)")
+        ->delimiter(',')
+        ->check(WholeNumber(1, kMaxFrames));
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -78,6 +87,16 @@ ParseResult ParseHostOptions(int argc, const char* const* argv, HostOptions& out
     } catch (const CLI::ParseError& e) {
         std::cerr << "gluesort: " << e.what() << "\n";
         return {false, 2};
+    }
+    out.seedGiven = app.count("--seed") > 0;
+    out.frameTimeGiven = app.count("--frame-time") > 0;
+    if (app.count("--autoplay") > 0 && out.autoplay.empty()) out.autoplay = "win";
+    if (levels > 0) {
+        if (out.autoplay.empty()) {
+            std::cerr << "gluesort: --levels needs --autoplay\n";
+            return {false, 2};
+        }
+        out.levels = levels;
     }
     if (frames >= 0) out.frames = frames;
     if (seconds >= 0) out.seconds = seconds;
@@ -93,7 +112,48 @@ ParseResult ParseHostOptions(int argc, const char* const* argv, HostOptions& out
     return {true, 0};
 }
 
-bool ParseInputScript(const std::string& text, const std::string& fileName, std::vector<ScriptedPointer>& out, std::string& error) {
+namespace {
+// "# seed N" and "# frame-time T", as a recorder writes them; other comments say nothing.
+bool ReadOriginComment(const std::string& comment, ScriptOrigin& origin) {
+    std::istringstream in(comment);
+    std::string hash, key, value, extra;
+    if (!(in >> hash >> key >> value) || hash != "#" || (in >> extra)) return true;
+    if (key == "seed") {
+        uint64_t seed = 0;
+        auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), seed);
+        if (ec != std::errc() || end != value.data() + value.size()) return false;
+        origin.seed = seed;
+    } else if (key == "frame-time") {
+        double t = 0.0;
+        auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), t);
+        if (ec != std::errc() || end != value.data() + value.size() || !(t >= kMinFrameTime && t <= kMaxFrameTime)) return false;
+        origin.frameTime = t;
+    }
+    return true;
+}
+}  // namespace
+
+bool ApplyScriptOrigin(const ScriptOrigin& origin, const std::string& fileName, HostOptions& options, std::string& error) {
+    if (origin.seed) {
+        if (options.seedGiven && options.seed != *origin.seed) {
+            error = fmt::format("{} was recorded with --seed {}; this run asks for --seed {}", fileName, *origin.seed, options.seed);
+            return false;
+        }
+        options.seed = *origin.seed;
+    }
+    if (origin.frameTime) {
+        if (options.frameTimeGiven && std::abs(options.frameTime - *origin.frameTime) > 1e-12) {
+            error = fmt::format("{} was recorded with --frame-time {}; this run asks for --frame-time {}", fileName,
+                                *origin.frameTime, options.frameTime);
+            return false;
+        }
+        options.frameTime = *origin.frameTime;
+    }
+    return true;
+}
+
+bool ParseInputScript(const std::string& text, const std::string& fileName, std::vector<ScriptedPointer>& out,
+                      std::string& error, ScriptOrigin* origin) {
     if (text.size() > kMaxInputScriptBytes) {
         error = fmt::format("{}: longer than {} bytes, the most an input script may hold", fileName, kMaxInputScriptBytes);
         return false;
@@ -108,7 +168,16 @@ bool ParseInputScript(const std::string& text, const std::string& fileName, std:
             error = fmt::format("{}:{}: longer than {} characters, the most a line may hold", fileName, number, kMaxInputScriptLine);
             return false;
         }
-        if (auto hash = line.find('#'); hash != std::string::npos) line.resize(hash);
+        if (auto hash = line.find('#'); hash != std::string::npos) {
+            ScriptOrigin seen;
+            if (!ReadOriginComment(line.substr(hash), seen)) {
+                error = fileName + ":" + std::to_string(number) + ": expected '# seed N' or '# frame-time T', got '" + line + "'";
+                return false;
+            }
+            if (origin && seen.seed) origin->seed = seen.seed;
+            if (origin && seen.frameTime) origin->frameTime = seen.frameTime;
+            line.resize(hash);
+        }
         std::istringstream fields(line);
         std::string first;
         if (!(fields >> first)) continue;  // blank or comment
@@ -138,7 +207,7 @@ bool ParseInputScript(const std::string& text, const std::string& fileName, std:
     return true;
 }
 
-bool ReadInputScript(const std::string& path, std::vector<ScriptedPointer>& out, std::string& error) {
+bool ReadInputScript(const std::string& path, std::vector<ScriptedPointer>& out, std::string& error, ScriptOrigin* origin) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = "cannot read " + path;
@@ -152,7 +221,7 @@ bool ReadInputScript(const std::string& path, std::vector<ScriptedPointer>& out,
         error = "cannot read " + path;
         return false;
     }
-    return ParseInputScript(text, path, out, error);
+    return ParseInputScript(text, path, out, error, origin);
 }
 
 }  // namespace engine

@@ -1,0 +1,67 @@
+#include "bot/Session.h"
+
+#include "bot/StateHash.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace bot {
+
+Session::Session(const engine::HostOptions& options) : _options(options) {}
+
+bool Session::Prepare(std::string& error) {
+    if (_options.recordFile.empty()) return true;
+    return _recorder.Open(_options.recordFile, _options.seed, _options.frameTime, error);
+}
+
+void Session::Attach(std::function<double()> clock) {
+    if (_recorder.IsOpen()) _recorder.Attach(engine::Input::Get(), std::move(clock));
+    if (_options.autoplay.empty()) return;
+    Autoplayer::Settings settings;
+    ParseAutoplayMode(_options.autoplay, settings.mode);
+    settings.levels = _options.levels.value_or(0);
+    _player = std::make_unique<Autoplayer>(settings, [](const engine::PointerInput& e) { engine::Input::Get().Push(e); });
+    _player->OnLevelEnd = [](const LevelOutcome& o) {
+        std::printf("autoplay: level %d (Level_%d) %s after %.2f s of game time\n", o.realLevel, o.sceneLevel,
+                    o.won ? "won" : "lost", o.seconds);
+        std::fflush(stdout);
+    };
+}
+
+void Session::AfterFrame(engine::Engine& engine, int64_t framesRun, double gameTime) {
+    if (std::find(_options.hashFrames.begin(), _options.hashFrames.end(), framesRun) != _options.hashFrames.end()) {
+        std::printf("state hash at frame %lld: %016llx\n", static_cast<long long>(framesRun),
+                    static_cast<unsigned long long>(StateHash()));
+        std::fflush(stdout);
+    }
+    if (!_player) return;
+    _player->Tick(gameTime);
+    if (_player->Finished()) engine.Quit();
+}
+
+int Session::Finish(int code) {
+    if (_recorder.IsOpen() && !_recorder.Close()) {
+        engine::Log::Error("--record: could not write all of {}", _options.recordFile);
+        if (code == 0) code = 1;
+    }
+    if (_player && _player->GaveUp()) {
+        std::fprintf(stderr, "autoplay: gave up at %s\n", _player->Problem().c_str());
+        if (code == 0) code = 1;
+    }
+    if (_options.stats) {
+        if (_player) {
+            int won = 0;
+            for (const LevelOutcome& o : _player->Outcomes()) won += o.won ? 1 : 0;
+            std::printf("autoplay levels: %zu played, %d won\n", _player->Outcomes().size(), won);
+        }
+        std::printf("state hash: %016llx\n", static_cast<unsigned long long>(StateHash()));
+        std::fflush(stdout);
+    }
+    return code;
+}
+
+}  // namespace bot

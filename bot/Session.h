@@ -1,0 +1,43 @@
+#pragma once
+#include "bot/Autoplayer.h"
+
+#include "engine/platform/HostOptions.h"
+#include "engine/platform/InputRecorder.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace engine {
+class Engine;
+}
+
+namespace bot {
+
+/// What a run adds around the game, the same under either host: the autoplayer when asked for,
+/// the recording of the pointer input, and the state hash at the frames asked for and at the end.
+class Session {
+public:
+    explicit Session(const engine::HostOptions& options);
+
+    /// Before the game starts: opens the record file. False with a message when it cannot be written.
+    bool Prepare(std::string& error);
+    /// Once the host has its engine: the recorder takes the input; clock gives the script time
+    /// of the frame the next event reaches.
+    void Attach(std::function<double()> clock);
+    /// After each frame: the autoplayer plays, hashes are printed, and the run ends once the
+    /// autoplayer is done.
+    void AfterFrame(engine::Engine& engine, int64_t framesRun, double gameTime);
+    /// At the end: closes the record and prints the hash and the autoplayer's account with --stats.
+    /// The exit code: the host's, or 1 when the autoplayer gave up or the record was cut short.
+    int Finish(int code);
+
+    const Autoplayer* Player() const { return _player.get(); }
+
+private:
+    engine::HostOptions _options;
+    std::unique_ptr<Autoplayer> _player;
+    engine::InputRecorder _recorder;
+};
+
+}  // namespace bot
