@@ -24,6 +24,7 @@ void Session::Attach(std::function<double()> clock) {
     Autoplayer::Settings settings;
     ParseAutoplayMode(_options.autoplay, settings.mode);
     settings.levels = _options.levels.value_or(0);
+    settings.levelBudget = _options.levelBudget;
     _player = std::make_unique<Autoplayer>(settings, [](const engine::PointerInput& e) { engine::Input::Get().Push(e); });
     _player->OnLevelEnd = [](const LevelOutcome& o) {
         std::printf("autoplay: level %d (Level_%d) %s after %.2f s of game time\n", o.realLevel, o.sceneLevel,

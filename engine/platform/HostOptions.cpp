@@ -75,6 +75,8 @@ ParseResult ParseHostOptions(int argc, const char* const* argv, HostOptions& out
         ->check(CLI::IsMember({"", "win", "careless"}));
     int levels = 0;
     app.add_option("--levels", levels, "Levels the autoplayer plays before the run ends")->check(CLI::Range(1, 1'000'000));
+    app.add_option("--level-budget", out.levelBudget, "Game seconds the autoplayer may spend on a level")
+        ->check(Decimal(0.0, kMaxSeconds, false));
     app.add_option("--record", out.recordFile, "Write the session's pointer input, with the seed, as an input script");
     app.add_option("--hash-at", out.hashFrames, "Print the state hash after these frames (comma separated)")
         ->delimiter(',')

@@ -40,6 +40,8 @@ struct HostOptions {
     std::string autoplay;
     /// Levels the autoplayer plays before the run ends (none: it goes on).
     std::optional<int> levels;
+    /// Game seconds the autoplayer gives a level before it gives up.
+    double levelBudget = 90.0;
     /// Where the session's pointer input is written in the input script format.
     std::string recordFile;
     /// Frames after which the state hash is printed.
