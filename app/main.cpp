@@ -93,9 +93,10 @@ int RunWindowed(const engine::HostOptions& options, engine::AssetStore& store, b
     RunStats stats;
     // Window input comes between frames at real times; it is written at the game time it reaches.
     session.Attach([&host] { return host.HostTime(); });
+    host.KeyDown = [&session](const std::string& key) { session.KeyDown(key); };
     host.AfterFrame = [&stats, &session](engine::WindowHost& h) {
         stats.Add(h.LastFrameCpuSeconds());
-        session.AfterFrame(h.GetEngine(), h.FramesRun(), h.HostTime());
+        session.AfterFrame(h.GetEngine(), h.FramesRun(), h.HostTime(), h.LastFrameCpuSeconds());
         if (g_interrupted) h.GetEngine().Quit();
     };
     StartGame(host.GetEngine(), store, options, engine::GLFlavour::Desktop33);
@@ -119,7 +120,7 @@ int RunHeadless(const engine::HostOptions& options, engine::AssetStore& store, s
     session.Attach([&host] { return (static_cast<double>(host.FramesRun()) + 0.5) * host.Options().frameTime; });
     host.AfterFrame = [&stats, &session](engine::HeadlessHost& h) {
         stats.Add(h.LastFrameCpuSeconds());
-        session.AfterFrame(h.GetEngine(), h.FramesRun(), h.HostTime());
+        session.AfterFrame(h.GetEngine(), h.FramesRun(), h.HostTime(), h.LastFrameCpuSeconds());
         if (g_interrupted) h.GetEngine().Quit();
     };
     StartGame(host.GetEngine(), store, options, gl ? gl->Flavour() : engine::GLFlavour::Desktop33);

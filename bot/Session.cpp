@@ -33,7 +33,19 @@ void Session::Attach(std::function<double()> clock) {
     };
 }
 
-void Session::AfterFrame(engine::Engine& engine, int64_t framesRun, double gameTime) {
+void Session::KeyDown(const std::string& key) {
+    if (key != "F3") return;
+    if (!_overlay) _overlay = std::make_unique<DebugOverlay>();
+    _overlay->Toggle();
+}
+
+void Session::AfterFrame(engine::Engine& engine, int64_t framesRun, double gameTime, double frameCpuSeconds) {
+    if (_options.debugOverlay && !_overlay) {
+        _overlay = std::make_unique<DebugOverlay>();
+        _overlay->SetShown(true);
+    }
+    if (_overlay) _overlay->AfterFrame(gameTime - _lastGameTime, frameCpuSeconds);
+    _lastGameTime = gameTime;
     if (std::find(_options.hashFrames.begin(), _options.hashFrames.end(), framesRun) != _options.hashFrames.end()) {
         std::printf("state hash at frame %lld: %016llx\n", static_cast<long long>(framesRun),
                     static_cast<unsigned long long>(StateHash()));
@@ -45,6 +57,7 @@ void Session::AfterFrame(engine::Engine& engine, int64_t framesRun, double gameT
 }
 
 int Session::Finish(int code) {
+    _overlay.reset();
     if (_recorder.IsOpen() && !_recorder.Close()) {
         engine::Log::Error("--record: could not write all of {}", _options.recordFile);
         if (code == 0) code = 1;

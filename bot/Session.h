@@ -1,5 +1,6 @@
 #pragma once
 #include "bot/Autoplayer.h"
+#include "bot/DebugOverlay.h"
 
 #include "engine/platform/HostOptions.h"
 #include "engine/platform/InputRecorder.h"
@@ -25,9 +26,11 @@ public:
     /// Once the host has its engine: the recorder takes the input; clock gives the script time
     /// of the frame the next event reaches.
     void Attach(std::function<double()> clock);
-    /// After each frame: the autoplayer plays, hashes are printed, and the run ends once the
-    /// autoplayer is done.
-    void AfterFrame(engine::Engine& engine, int64_t framesRun, double gameTime);
+    /// After each frame: the overlay takes the frame's figures, the autoplayer plays, hashes are
+    /// printed, and the run ends once the autoplayer is done.
+    void AfterFrame(engine::Engine& engine, int64_t framesRun, double gameTime, double frameCpuSeconds);
+    /// A key went down in the window (SDL's key name): F3 shows or hides the debug overlay.
+    void KeyDown(const std::string& key);
     /// At the end: closes the record and prints the hash and the autoplayer's account with --stats.
     /// The exit code: the host's, or 1 when the autoplayer gave up or the record was cut short.
     int Finish(int code);
@@ -38,6 +41,8 @@ private:
     engine::HostOptions _options;
     std::unique_ptr<Autoplayer> _player;
     engine::InputRecorder _recorder;
+    std::unique_ptr<DebugOverlay> _overlay;
+    double _lastGameTime = 0.0;
 };
 
 }  // namespace bot

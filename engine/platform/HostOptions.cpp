@@ -78,6 +78,7 @@ ParseResult ParseHostOptions(int argc, const char* const* argv, HostOptions& out
     app.add_option("--level-budget", out.levelBudget, "Game seconds the autoplayer may spend on a level")
         ->check(Decimal(0.0, kMaxSeconds, false));
     app.add_option("--record", out.recordFile, "Write the session's pointer input, with the seed, as an input script");
+    app.add_flag("--debug-overlay", out.debugOverlay, "Show the debug figures from the start (F3 toggles them)");
     app.add_option("--hash-at", out.hashFrames, "Print the state hash after these frames (comma separated)")
         ->delimiter(',')
         ->check(WholeNumber(1, kMaxFrames));

@@ -44,6 +44,8 @@ struct HostOptions {
     double levelBudget = 90.0;
     /// Where the session's pointer input is written in the input script format.
     std::string recordFile;
+    /// Shows the debug overlay from the start (F3 toggles it in the window).
+    bool debugOverlay = false;
     /// Frames after which the state hash is printed.
     std::vector<int64_t> hashFrames;
 };

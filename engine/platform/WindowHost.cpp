@@ -270,6 +270,7 @@ void WindowHost::HandleEvent(const SDL_Event& e) {
             const SDL_Keycode key = e.key.keysym.sym;
             const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
             if (key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER))) ToggleFullscreen();
+            else if (KeyDown) KeyDown(SDL_GetKeyName(key));
             break;
         }
         default: break;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 struct SDL_Window;
@@ -89,6 +90,8 @@ public:
 
     /// Called after each frame (statistics, screenshots, quitting on a signal).
     std::function<void(WindowHost&)> AfterFrame;
+    /// Called when a key goes down (not on repeats), with SDL's name for it ("F3", "A").
+    std::function<void(const std::string&)> KeyDown;
 
 private:
     bool OpenWindow();

@@ -61,6 +61,7 @@ protected:
             host.GetEngine().Scenes().LoadSceneAsync(assets.Settings().FirstScene, engine::LoadSceneMode::Single);
             while (host.HostTime() < limit) {
                 host.Step();
+                if (everyFrame) everyFrame(host);
                 player->Tick(host.HostTime());
                 if (player->Finished() && !(more && more())) break;
             }
@@ -71,6 +72,7 @@ protected:
     }
 
     TempDir data;
+    std::function<void(engine::HeadlessHost&)> everyFrame;  // after each frame, before the player looks
     std::unique_ptr<bot::Autoplayer> player;
     std::map<std::string, int> loads;  // level scene loads by name
     double gameTime = 0.0;
