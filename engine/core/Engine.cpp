@@ -70,6 +70,7 @@ void Engine::Shutdown() {
 
 void Engine::Frame(double realDelta) {
     g_current = this;
+    const double frameBegan = WallSeconds();
     TimeState& t = _time;
     if (realDelta < 0.0) realDelta = 0.0;
     t.unscaledDeltaTime = static_cast<float>(realDelta);
@@ -111,11 +112,14 @@ void Engine::Frame(double realDelta) {
         if (Behaviour* b = _updateList[i]) Guarded(b, "LateUpdate", [b] { b->LateUpdate(); });
     ForEachSystem([&](EngineSystem& s) { s.OnEventSystem(); });
     // 8. Render.
+    const double renderBegan = WallSeconds();
     ForEachSystem([&](EngineSystem& s) { s.OnRender(); });
+    _times.render += WallSeconds() - renderBegan;
     // 9. Deferred destruction.
     RunDeferredDestroy();
     CompactUpdateList();
     ForEachSystem([&](EngineSystem& s) { s.OnEndOfFrame(); });
+    _times.total += WallSeconds() - frameBegan;
 }
 
 void Engine::RunFixedStep() {
@@ -129,7 +133,9 @@ void Engine::RunFixedStep() {
     for (size_t i = 0; i < n; ++i)
         if (Behaviour* b = _updateList[i]) Guarded(b, "FixedUpdate", [b] { b->FixedUpdate(); });
     _routines.ResumeFixedStep();
+    const double stepBegan = WallSeconds();
     ForEachSystem([&](EngineSystem& s) { s.OnPhysicsStep(t.fixedDeltaTime); });
+    _times.physics += WallSeconds() - stepBegan;
     t.inFixedStep = false;
 }
 

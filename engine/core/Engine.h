@@ -46,6 +46,14 @@ struct EngineConfig {
     bool headless = true;
 };
 
+/// Wall seconds the frames have spent so far, in all and in the physics steps and drawing (for
+/// benchmarks and the debug figures; what is neither is the game's own code and the rest of the loop).
+struct FrameTimes {
+    double total = 0.0;
+    double physics = 0.0;  // the physics systems' steps
+    double render = 0.0;   // drawing
+};
+
 /// The running engine: scenes, clocks, routines, systems and the frame loop. One is current at a time.
 class Engine {
 public:
@@ -60,6 +68,8 @@ public:
 
     /// Runs one frame of the given real length, in the order of the frame loop.
     void Frame(double realDeltaSeconds);
+    /// Wall time spent in frames since the engine began.
+    const FrameTimes& Times() const { return _times; }
     /// Asks the host to stop after this frame.
     void Quit() { _quitRequested = true; }
     bool QuitRequested() const { return _quitRequested; }
@@ -123,6 +133,7 @@ private:
     };
     std::vector<DestroyRequest> _destroyQueue;
     double _startWall = 0.0;
+    FrameTimes _times;
     bool _quitRequested = false;
     bool _quitting = false;
     Engine* _previous = nullptr;

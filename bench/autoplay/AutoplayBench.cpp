@@ -1,0 +1,159 @@
+// Whole levels of the real game played by the autoplayer headless, as fast as the machine goes:
+// game seconds per wall second for each of the six levels (goal: at least 60), with the shares
+// of the physics steps, drawing (none headless) and everything else (the game's code and the rest
+// of the loop); the wall time from start to the first frame where the start panel takes a press
+// (goal: at most 0.5 s); and the peak resident memory over six levels (goal: at most 150 MB).
+#include "bot/Autoplayer.h"
+#include "bot/SceneReader.h"
+
+#include "game/data/GameDataAdapter.h"
+#include "game/ui/UIBase.h"
+
+#include "engine/assets/AssetStore.h"
+#include "engine/assets/AssetSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/platform/HeadlessHost.h"
+#include "engine/platform/SettingsStore.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace {
+
+std::string AssetsRoot() {
+    const char* env = std::getenv("GLUESORT_ASSETS");
+    return env != nullptr && env[0] != '\0' ? env : GLUESORT_BENCH_ASSETS;
+}
+
+double Wall() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
+
+// Peak resident memory of this process so far, in MB (the kernel's high-water mark).
+double PeakResidentMB() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    return 0.0;
+}
+
+// A fresh data folder, the stored level set, the game started from its first scene.
+struct Run {
+    explicit Run(engine::AssetStore& store, int level) {
+        dir = std::filesystem::temp_directory_path() / ("gluesort-bench-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir);
+        {
+            engine::SettingsStore settings;
+            settings.Open(dir);
+            settings.SetInt(GameDataAdapter::KeyLevel, level);
+        }
+        engine::HostOptions o;
+        o.headless = true;
+        o.width = 540;
+        o.height = 960;
+        o.dataDir = dir.string();
+        o.logLevel = engine::LogLevel::Warning;
+        host = std::make_unique<engine::HeadlessHost>(o);
+        host->GetEngine().AddSystem<engine::AssetSystem>(host->GetEngine(), store);
+        host->GetEngine().Scenes().LoadSceneAsync(store.Settings().FirstScene, engine::LoadSceneMode::Single);
+    }
+    ~Run() {
+        host.reset();
+        std::filesystem::remove_all(dir);
+    }
+    std::filesystem::path dir;
+    std::unique_ptr<engine::HeadlessHost> host;
+};
+
+// Plays `levels` levels; false when the player gave up.
+bool Play(engine::HeadlessHost& host, int levels, std::string& problem) {
+    bot::Autoplayer player({bot::AutoplayMode::Win, levels, 90.0},
+                           [](const engine::PointerInput& e) { engine::Input::Get().Push(e); });
+    while (!player.Finished() && host.HostTime() < 100.0 * levels) {
+        host.Step();
+        player.Tick(host.HostTime());
+    }
+    problem = player.GaveUp() ? player.Problem() : player.Finished() ? "" : "ran out of game time";
+    return problem.empty();
+}
+
+void BM_WholeLevel(benchmark::State& state) {
+    engine::AssetStore store(AssetsRoot());
+    engine::AssetStore::SetCurrent(&store);
+    double game = 0.0, wall = 0.0, physics = 0.0, render = 0.0, frames = 0.0;
+    for (auto _ : state) {
+        Run run(store, static_cast<int>(state.range(0)));
+        const double began = Wall();
+        std::string problem;
+        const bool won = Play(*run.host, 1, problem);
+        wall += Wall() - began;
+        if (!won) {
+            state.SkipWithError(problem.c_str());
+            break;
+        }
+        game += run.host->HostTime();
+        const engine::FrameTimes& t = run.host->GetEngine().Times();
+        physics += t.physics / t.total;
+        render += t.render / t.total;
+        frames += static_cast<double>(run.host->FramesRun());
+    }
+    engine::AssetStore::SetCurrent(nullptr);
+    const double n = static_cast<double>(state.iterations());
+    state.counters["game_s_per_wall_s"] = wall > 0.0 ? game / wall : 0.0;
+    state.counters["game_s"] = game / n;
+    state.counters["frames"] = frames / n;
+    state.counters["physics_share"] = physics / n;
+    state.counters["render_share"] = render / n;
+    state.counters["game_code_share"] = 1.0 - (physics + render) / n;
+}
+BENCHMARK(BM_WholeLevel)->DenseRange(1, 6)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// From nothing (no store loaded, no engine) to the first frame whose start panel takes a press.
+void BM_StartToFirstInteractiveFrame(benchmark::State& state) {
+    double seconds = 0.0;
+    for (auto _ : state) {
+        const double began = Wall();
+        engine::AssetStore store(AssetsRoot());
+        engine::AssetStore::SetCurrent(&store);
+        {
+            Run run(store, 1);
+            bot::SceneReader scene;
+            for (int frame = 0; frame < 600; ++frame) {
+                run.host->Step();
+                UIBase* start = scene.OpenPanel("UIStartPanel");
+                if (start && bot::SceneReader::PressPoint(bot::SceneReader::Child(start, "Active"))) break;
+            }
+            seconds += Wall() - began;
+        }
+        engine::AssetStore::SetCurrent(nullptr);
+    }
+    state.counters["seconds"] = seconds / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_StartToFirstInteractiveFrame)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Six levels in a row in one game; the peak resident memory of the process at the end.
+void BM_PeakMemoryOverSixLevels(benchmark::State& state) {
+    engine::AssetStore store(AssetsRoot());
+    engine::AssetStore::SetCurrent(&store);
+    for (auto _ : state) {
+        Run run(store, 1);
+        std::string problem;
+        if (!Play(*run.host, 6, problem)) {
+            state.SkipWithError(problem.c_str());
+            break;
+        }
+    }
+    engine::AssetStore::SetCurrent(nullptr);
+    state.counters["peak_rss_MB"] = PeakResidentMB();
+}
+BENCHMARK(BM_PeakMemoryOverSixLevels)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
