@@ -13,7 +13,6 @@ namespace {
 struct Transfer {
     std::string body;
     bool overflow = false;
-    const std::atomic<bool>* abort = nullptr;
 };
 
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
@@ -27,9 +26,37 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
     return n;
 }
 
-int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    auto* t = static_cast<Transfer*>(user);
-    return t->abort && t->abort->load() ? 1 : 0;
+int64_t SteadyNow() { return std::chrono::steady_clock::now().time_since_epoch().count(); }
+
+// Runs the transfer in steps of at most 50 ms, so that a give-up time set by another thread
+// (the game's shutdown) ends it promptly rather than at its own time-out.
+CURLcode Perform(CURLM* multi, CURL* curl, const std::atomic<int64_t>* giveUpAt) {
+    if (curl_multi_add_handle(multi, curl) != CURLM_OK) return CURLE_FAILED_INIT;
+    CURLcode rc = CURLE_OK;
+    bool finished = false;
+    for (;;) {
+        int running = 0;
+        if (curl_multi_perform(multi, &running) != CURLM_OK) {
+            rc = CURLE_FAILED_INIT;
+            break;
+        }
+        if (running == 0) {
+            finished = true;
+            break;
+        }
+        if (giveUpAt && SteadyNow() >= giveUpAt->load()) {
+            rc = CURLE_ABORTED_BY_CALLBACK;
+            break;
+        }
+        curl_multi_poll(multi, nullptr, 0, 50, nullptr);
+    }
+    if (finished) {
+        int left = 0;
+        while (CURLMsg* m = curl_multi_info_read(multi, &left))
+            if (m->msg == CURLMSG_DONE && m->easy_handle == curl) rc = m->data.result;
+    }
+    curl_multi_remove_handle(multi, curl);
+    return rc;
 }
 
 void GlobalInit() {
@@ -43,17 +70,19 @@ CollectorClient::CollectorClient(std::string endpoint, std::string gameKey, std:
     while (!_endpoint.empty() && _endpoint.back() == '/') _endpoint.pop_back();
     GlobalInit();
     _curl = curl_easy_init();
+    _multi = curl_multi_init();
 }
 
 CollectorClient::~CollectorClient() {
     if (_curl) curl_easy_cleanup(static_cast<CURL*>(_curl));
+    if (_multi) curl_multi_cleanup(static_cast<CURLM*>(_multi));
 }
 
 PostResult CollectorClient::Post(std::string_view route, std::string_view json, std::chrono::milliseconds timeout,
-                                 const std::atomic<bool>* abort) {
+                                 const std::atomic<int64_t>* giveUpAt) {
     PostResult r;
     CURL* curl = static_cast<CURL*>(_curl);
-    if (!curl) {
+    if (!curl || !_multi) {
         r.reason = "the HTTP client could not start";
         return r;
     }
@@ -75,7 +104,6 @@ PostResult CollectorClient::Post(std::string_view route, std::string_view json, 
     headers = curl_slist_append(headers, "Expect:");
 
     Transfer t;
-    t.abort = abort;
     char error[CURL_ERROR_SIZE] = {0};
     curl_easy_reset(curl);
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
@@ -90,11 +118,8 @@ PostResult CollectorClient::Post(std::string_view route, std::string_view json, 
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeout.count()));
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &OnBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &OnProgress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
-    CURLcode rc = curl_easy_perform(curl);
+    CURLcode rc = Perform(static_cast<CURLM*>(_multi), curl, giveUpAt);
     curl_slist_free_all(headers);
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &r.status);
     r.body = std::move(t.body);

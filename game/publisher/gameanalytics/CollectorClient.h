@@ -1,6 +1,7 @@
 #pragma once
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -33,15 +34,17 @@ public:
     CollectorClient& operator=(const CollectorClient&) = delete;
 
     /// Sends a JSON text to the route ("init" or "events"), gzipped and signed; gives up at the
-    /// time-out, or as soon as abort becomes true.
+    /// time-out, or within 50 ms of the steady-clock time in giveUpAt (nanoseconds since the
+    /// clock's epoch), which another thread may bring forward while the request runs.
     PostResult Post(std::string_view route, std::string_view json, std::chrono::milliseconds timeout,
-                    const std::atomic<bool>* abort = nullptr);
+                    const std::atomic<int64_t>* giveUpAt = nullptr);
 
 private:
     std::string _endpoint;
     std::string _gameKey;
     std::string _secretKey;
     void* _curl = nullptr;
+    void* _multi = nullptr;
 };
 
 }  // namespace GameAnalyticsSDK

@@ -9,5 +9,7 @@ namespace GameAnalyticsSDK {
 std::string Gzip(std::string_view body);
 /// The Authorization value for a body: Base64 of its HMAC-SHA256 keyed by the secret key.
 std::string Sign(std::string_view body, std::string_view secretKey);
+/// A random lowercase version-4 UUID, the form the collector takes for user and session ids.
+std::string NewUuid();
 
 }  // namespace GameAnalyticsSDK

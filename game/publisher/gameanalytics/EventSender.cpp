@@ -1,27 +1,16 @@
 #include "game/publisher/gameanalytics/EventSender.h"
 
 #include "game/publisher/gameanalytics/CollectorClient.h"
+#include "game/publisher/gameanalytics/CollectorWire.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <ctime>
-#include <random>
 
 namespace GameAnalyticsSDK {
 
 namespace {
-std::string NewUserId() {
-    std::random_device rd;
-    std::mt19937_64 gen((static_cast<uint64_t>(rd()) << 32) ^ rd());
-    uint64_t a = gen(), b = gen();
-    char text[37];
-    std::snprintf(text, sizeof text, "%08x-%04x-4%03x-%04x-%012llx", static_cast<unsigned>(a >> 32),
-                  static_cast<unsigned>((a >> 16) & 0xffff), static_cast<unsigned>(a & 0xfff),
-                  static_cast<unsigned>(((b >> 48) & 0x3fff) | 0x8000), static_cast<unsigned long long>(b & 0xffffffffffffULL));
-    return text;
-}
-
 std::string Snippet(const std::string& body) {
     std::string s = body.substr(0, 200);
     for (char& c : s)
@@ -38,7 +27,7 @@ EventSender::EventSender(SenderOptions options) : _o(std::move(options)) {
     // The user id and session counter live beside the queue, so one installation keeps one id.
     if (auto id = _queue.Meta("user_id"); id && !id->empty()) _userId = *id;
     else {
-        _userId = NewUserId();
+        _userId = NewUuid();
         _queue.SetMeta("user_id", _userId);
     }
     _sessionNumber = 1;
@@ -78,6 +67,7 @@ void EventSender::Shutdown() {
     {
         std::lock_guard lock(_mutex);
         _stopping = true;
+        _giveUpAt = (Clock::now() + _o.exitBudget).time_since_epoch().count();
     }
     _wake.notify_one();
     if (_worker.joinable()) _worker.join();
@@ -118,8 +108,8 @@ void EventSender::Run() {
             if (_notBefore > Clock::now()) nextFlush = std::max(nextFlush, _notBefore);
         }
     }
-    // Shutdown: whatever is queued gets one bounded try, backoff or not.
-    SendQueue(Clock::now() + _o.exitBudget);
+    // Shutdown: whatever is queued gets one try within the exit budget, backoff or not.
+    SendQueue(Clock::time_point(Clock::duration(_giveUpAt.load())));
 }
 
 void EventSender::Persist(std::vector<std::string>& events) {
@@ -155,7 +145,7 @@ bool EventSender::EnsureInit(Clock::time_point deadline) {
     if (_initDone) return true;
     CollectorClient client(_o.endpoint, _o.gameKey, _o.secretKey);
     nlohmann::json body = {{"platform", _o.platform}, {"os_version", _o.osVersion}, {"sdk_version", _o.sdkVersion}};
-    PostResult r = client.Post("init", body.dump(), TimeoutBefore(deadline), &_abortRequests);
+    PostResult r = client.Post("init", body.dump(), TimeoutBefore(deadline), &_giveUpAt);
     if (r.outcome == PostOutcome::Rejected) {
         // Wrong keys or a malformed device description: nothing is sent, the events are kept for
         // a build with the right keys, and the game goes on.
@@ -183,7 +173,7 @@ void EventSender::SendQueue(Clock::time_point deadline) {
     if (!EnsureInit(deadline)) return;
     CollectorClient client(_o.endpoint, _o.gameKey, _o.secretKey);
     // Each pass removes a batch or stops, so the loop ends with the queue.
-    while (Clock::now() < deadline) {
+    while (Clock::now() < deadline && Clock::now().time_since_epoch().count() < _giveUpAt.load()) {
         std::vector<EventQueue::Row> rows = _queue.Oldest(_o.batchSize);
         if (rows.empty()) return;
         std::string body = "[";
@@ -192,7 +182,7 @@ void EventSender::SendQueue(Clock::time_point deadline) {
             body += rows[i].body;
         }
         body += ']';
-        PostResult r = client.Post("events", body, TimeoutBefore(deadline), &_abortRequests);
+        PostResult r = client.Post("events", body, TimeoutBefore(deadline), &_giveUpAt);
         if (r.outcome == PostOutcome::TryLater) {
             Failed("events-" + std::to_string(r.status), r.reason);
             return;

@@ -97,7 +97,9 @@ private:
     std::vector<std::string> _handedOver;  // frames waiting for the worker's write
     bool _flushAsked = false;
     bool _stopping = false;
-    std::atomic<bool> _abortRequests{false};
+    // Steady-clock nanoseconds at which a request in flight is abandoned: the end of the exit
+    // budget once Shutdown began, never before.
+    std::atomic<int64_t> _giveUpAt{INT64_MAX};
     std::vector<SenderLog> _logs;
 
     // Worker side.

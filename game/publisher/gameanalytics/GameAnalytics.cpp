@@ -1,5 +1,6 @@
 #include "game/publisher/gameanalytics/GameAnalytics.h"
 
+#include "game/publisher/gameanalytics/CollectorWire.h"
 #include "game/publisher/gameanalytics/EventNames.h"
 #include "game/publisher/gameanalytics/EventSender.h"
 
@@ -13,7 +14,6 @@
 #include <chrono>
 #include <ctime>
 #include <map>
-#include <random>
 
 GLUESORT_REGISTER_COMPONENT(GameAnalyticsSDK::GameAnalytics, engine::Behaviour);
 
@@ -36,17 +36,6 @@ struct State {
 State& S() {
     static State s;
     return s;
-}
-
-std::string NewSessionId() {
-    std::random_device rd;
-    std::mt19937_64 gen((static_cast<uint64_t>(rd()) << 32) ^ rd());
-    uint64_t a = gen(), b = gen();
-    char text[37];
-    std::snprintf(text, sizeof text, "%08x-%04x-4%03x-%04x-%012llx", static_cast<unsigned>(a >> 32),
-                  static_cast<unsigned>((a >> 16) & 0xffff), static_cast<unsigned>(a & 0xfff),
-                  static_cast<unsigned>(((b >> 48) & 0x3fff) | 0x8000), static_cast<unsigned long long>(b & 0xffffffffffffULL));
-    return text;
 }
 
 std::string PlatformName() {
@@ -178,7 +167,7 @@ void GameAnalytics::Initialize() {
     o.firstBackoff = s.settings.firstBackoff;
     o.queueCap = s.settings.queueCap;
     s.sender = std::make_unique<EventSender>(std::move(o));
-    s.sessionId = NewSessionId();
+    s.sessionId = NewUuid();
     s.sessionStart = std::chrono::steady_clock::now();
     s.attempts.clear();
     s.sender->Enqueue(Annotations("user").dump());
