@@ -104,8 +104,8 @@ void EventSender::Run() {
         if (flush) {
             nextFlush = Clock::now() + _o.flushInterval;
             if (Clock::now() >= _notBefore) SendQueue(Clock::time_point::max());
-            // While backing off, wake again when the backoff ends rather than at the next interval.
-            if (_notBefore > Clock::now()) nextFlush = std::max(nextFlush, _notBefore);
+            // While backing off, the retry comes when the backoff ends, not at the next interval.
+            if (_notBefore > Clock::now()) nextFlush = _notBefore;
         }
     }
     // Shutdown: whatever is queued gets one try within the exit budget, backoff or not.
