@@ -164,7 +164,10 @@ TEST_F(SenderTest, WrongSecretIsRefusedAndTheEventsStayQueued) {
     }
     EXPECT_TRUE(collector.AcceptedEvents().empty());
     EXPECT_EQ(Queued(file), 4u);
-    EXPECT_EQ(CountLogs(sender.TakeLogs(), "refused the request (401)"), 1);
+    auto logs = sender.TakeLogs();
+    EXPECT_EQ(CountLogs(logs, "refused the request (401)"), 1);
+    EXPECT_EQ(CountLogs(logs, "not-the-secret"), 0);
+    EXPECT_EQ(CountLogs(logs, kGameKey), 0);
 }
 
 TEST_F(SenderTest, FailedTlsHandshakeKeepsTheQueue) {
