@@ -113,10 +113,19 @@ void EventSender::Run() {
 }
 
 void EventSender::Persist(std::vector<std::string>& events) {
+    // Events a failed write left behind go first, so the queue keeps their order.
+    if (!_unwritten.empty()) {
+        for (auto& e : events) _unwritten.push_back(std::move(e));
+        events.swap(_unwritten);
+        _unwritten.clear();
+    }
     if (events.empty()) return;
     size_t dropped = 0;
     if (!_queue.Append(events, _o.queueCap, dropped)) {
-        if (_loggedKinds.insert("write").second) Log(true, "Analytics: events could not be written to the queue; they are lost");
+        // A full disk or a file another program holds: keep them in memory for the next write.
+        if (_loggedKinds.insert("write").second) Log(true, "Analytics: events could not be written to the queue; they wait in memory");
+        if (events.size() > _o.queueCap) events.erase(events.begin(), events.end() - static_cast<std::ptrdiff_t>(_o.queueCap));
+        _unwritten.swap(events);
     }
     if (dropped > 0 && _loggedKinds.insert("cap").second)
         Log(true, "Analytics: the event queue is full; the " + std::to_string(dropped) + " oldest events were dropped");

@@ -103,6 +103,7 @@ private:
     std::vector<SenderLog> _logs;
 
     // Worker side.
+    std::vector<std::string> _unwritten;  // events whose durable write failed, retried first
     bool _initDone = false;
     bool _disabled = false;
     std::chrono::milliseconds _backoff{0};

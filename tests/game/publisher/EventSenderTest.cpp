@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -246,4 +248,31 @@ TEST(SenderRestartTest, EventsOfAKilledProcessAreSentOnTheNextStartOnce) {
     next.Shutdown();
     EXPECT_EQ(Ids(collector.AcceptedEvents()), Range(0, 32));
     EXPECT_EQ(Queued(file), 0u);
+}
+
+TEST_F(SenderTest, EventsAFailedWriteLeftAreWrittenFirstByTheNextOne) {
+    SenderOptions o = Options();
+    o.sending = false;
+    EventSender sender(o);
+    // Another program holds the queue's write lock past the worker's patience.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.string().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr), SQLITE_OK);
+    Send(sender, 0, 3);
+    std::vector<GameAnalyticsSDK::SenderLog> logs;
+    ASSERT_TRUE(collector.WaitFor([&] {
+        for (auto& l : sender.TakeLogs()) logs.push_back(l);
+        return CountLogs(logs, "could not be written") > 0;
+    }));
+    sqlite3_exec(other, "COMMIT;", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    Send(sender, 3, 5);
+    ASSERT_TRUE(collector.WaitFor([&] { return Queued(file) == 5; }));
+    sender.Shutdown();
+    EventQueue q;
+    std::string why;
+    ASSERT_TRUE(q.Open(file, why));
+    std::vector<nlohmann::json> rows;
+    for (const auto& r : q.Oldest(10)) rows.push_back(nlohmann::json::parse(r.body));
+    EXPECT_EQ(Ids(rows), Range(0, 5));
 }
