@@ -302,3 +302,52 @@ TEST_F(KitTest, InterstitialsKeepTheirDelayAndAShownBannerIsReported) {
     EXPECT_EQ(ads[0]["ad_sdk_name"], "default");
     EXPECT_EQ(ads[0]["ad_placement"], "default");
 }
+
+namespace {
+// A phone's social SDK: already up, coming up on request, or failing to.
+struct PhoneFacebook : engine::FacebookBridge {
+    bool comesUp = true;
+    bool IsInitialized() const override { return _initialized; }
+    void Init(std::function<void()> onInitComplete) override {
+        ++_initCalls;
+        _initialized = comesUp;
+        onInitComplete();
+    }
+};
+
+struct FacebookCase {
+    const char* name;
+    bool upBefore;
+    bool comesUp;
+    int initCalls;
+    int activations;
+    int failureLogs;
+};
+
+class FacebookStartTest : public ::testing::TestWithParam<FacebookCase> {};
+}  // namespace
+
+TEST_P(FacebookStartTest, AppIsActivatedOnceTheSdkIsUp) {
+    const FacebookCase c = GetParam();
+    PhoneFacebook facebook;
+    facebook.comesUp = c.comesUp;
+    if (c.upBefore) facebook.Init([] {});  // brought up by the platform before the game starts
+    int callsBefore = facebook.InitCalls();
+    engine::SetFacebook(&facebook);
+    TempDir data;
+    engine::LogCapture log;
+    {
+        KitHost kit(data, "");
+        kit.Setup();
+    }
+    engine::SetFacebook(nullptr);
+    EXPECT_EQ(facebook.InitCalls() - callsBefore, c.initCalls);
+    EXPECT_EQ(facebook.Activations(), c.activations);
+    EXPECT_EQ(CountLog(log, "Failed to initialize facebook sdk"), c.failureLogs);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sdk, FacebookStartTest,
+                         ::testing::Values(FacebookCase{"AlreadyUp", true, true, 0, 1, 0},
+                                           FacebookCase{"ComesUp", false, true, 1, 1, 0},
+                                           FacebookCase{"FailsToComeUp", false, false, 1, 0, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
