@@ -37,6 +37,7 @@ bool EventQueue::Open(const std::filesystem::path& file, std::string& whyNot) {
         if (rc == SQLITE_OK) sqlite3_busy_timeout(_db, 1000);
         if (rc == SQLITE_OK && Exec("PRAGMA journal_mode=WAL;") && Exec("PRAGMA synchronous=FULL;") && Exec(kSchema)) {
             _persistent = true;
+            _count = CountRows();
             return true;
         }
         whyNot = _db ? sqlite3_errmsg(_db) : "cannot open";
@@ -45,6 +46,7 @@ bool EventQueue::Open(const std::filesystem::path& file, std::string& whyNot) {
     }
     sqlite3_open_v2(":memory:", &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     Exec(kSchema);
+    _count = 0;
     return file.empty();
 }
 
@@ -66,17 +68,19 @@ bool EventQueue::Append(const std::vector<std::string>& bodies, size_t cap, size
         Exec("ROLLBACK;");
         return false;
     }
-    size_t count = Count();
+    size_t count = _count + bodies.size();
+    size_t trimmed = 0;
     if (count > cap) {
         Statement trim(_db, "DELETE FROM events WHERE id IN (SELECT id FROM events ORDER BY id LIMIT ?1);");
         sqlite3_bind_int64(trim.s, 1, static_cast<sqlite3_int64>(count - cap));
-        if (trim && sqlite3_step(trim.s) == SQLITE_DONE) dropped = count - cap;
+        if (trim && sqlite3_step(trim.s) == SQLITE_DONE) trimmed = static_cast<size_t>(sqlite3_changes(_db));
     }
     if (!Exec("COMMIT;")) {
         Exec("ROLLBACK;");
-        dropped = 0;
         return false;
     }
+    _count = count - trimmed;
+    dropped = trimmed;
     return true;
 }
 
@@ -96,10 +100,13 @@ bool EventQueue::RemoveThrough(int64_t id) {
     Statement del(_db, "DELETE FROM events WHERE id <= ?1;");
     if (!del) return false;
     sqlite3_bind_int64(del.s, 1, id);
-    return sqlite3_step(del.s) == SQLITE_DONE;
+    if (sqlite3_step(del.s) != SQLITE_DONE) return false;
+    size_t removed = static_cast<size_t>(sqlite3_changes(_db));
+    _count = removed < _count ? _count - removed : 0;
+    return true;
 }
 
-size_t EventQueue::Count() const {
+size_t EventQueue::CountRows() const {
     Statement count(_db, "SELECT COUNT(*) FROM events;");
     if (!count || sqlite3_step(count.s) != SQLITE_ROW) return 0;
     return static_cast<size_t>(sqlite3_column_int64(count.s, 0));

@@ -37,7 +37,8 @@ public:
     std::vector<Row> Oldest(size_t limit) const;
     /// Removes every row up to and including the id (a sent batch is always the oldest rows).
     bool RemoveThrough(int64_t id);
-    size_t Count() const;
+    /// Rows queued; kept as rows come and go, since only this connection writes them.
+    size_t Count() const { return _count; }
 
     /// Small facts kept beside the events (the user id, the session counter).
     std::optional<std::string> Meta(std::string_view key) const;
@@ -45,7 +46,9 @@ public:
 
 private:
     bool Exec(const char* sql);
+    size_t CountRows() const;
     sqlite3* _db = nullptr;
+    size_t _count = 0;
     bool _persistent = false;
 };
 
