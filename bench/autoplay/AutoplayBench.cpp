@@ -7,6 +7,7 @@
 #include "bot/SceneReader.h"
 
 #include "game/data/GameDataAdapter.h"
+#include "game/flow/GameTypes.h"
 #include "game/ui/UIBase.h"
 
 #include "engine/assets/AssetStore.h"
@@ -23,6 +24,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -71,12 +73,27 @@ struct Run {
     std::unique_ptr<engine::HeadlessHost> host;
 };
 
+// Wall seconds and frames by the game state they ran in.
+struct StateTime {
+    double wall = 0.0;
+    int64_t frames = 0;
+};
+using StateTimes = std::map<GameState, StateTime>;
+
 // Plays `levels` levels; false when the player gave up.
-bool Play(engine::HeadlessHost& host, int levels, std::string& problem) {
+bool Play(engine::HeadlessHost& host, int levels, std::string& problem, StateTimes* byState = nullptr) {
     bot::Autoplayer player({bot::AutoplayMode::Win, levels, 90.0},
                            [](const engine::PointerInput& e) { engine::Input::Get().Push(e); });
+    bot::SceneReader scene;
     while (!player.Finished() && host.HostTime() < 100.0 * levels) {
+        const GameState state = scene.State();
+        const double began = Wall();
         host.Step();
+        if (byState) {
+            StateTime& t = (*byState)[state];
+            t.wall += Wall() - began;
+            ++t.frames;
+        }
         player.Tick(host.HostTime());
     }
     problem = player.GaveUp() ? player.Problem() : player.Finished() ? "" : "ran out of game time";
@@ -87,11 +104,12 @@ void BM_WholeLevel(benchmark::State& state) {
     engine::AssetStore store(AssetsRoot());
     engine::AssetStore::SetCurrent(&store);
     double game = 0.0, wall = 0.0, physics = 0.0, render = 0.0, frames = 0.0;
+    StateTimes byState;
     for (auto _ : state) {
         Run run(store, static_cast<int>(state.range(0)));
         const double began = Wall();
         std::string problem;
-        const bool won = Play(*run.host, 1, problem);
+        const bool won = Play(*run.host, 1, problem, &byState);
         wall += Wall() - began;
         if (!won) {
             state.SkipWithError(problem.c_str());
@@ -111,6 +129,21 @@ void BM_WholeLevel(benchmark::State& state) {
     state.counters["physics_share"] = physics / n;
     state.counters["render_share"] = render / n;
     state.counters["game_code_share"] = 1.0 - (physics + render) / n;
+    // Where the wall time went: the play itself (start panel and play), or the win show after it
+    // (the fill, the glue, the flight and the success panel), each with its own speed.
+    StateTime play, show;
+    for (const auto& [s, t] : byState) {
+        StateTime& part = s == GameState::LevelStart || s == GameState::LevelPlaying ? play : show;
+        part.wall += t.wall;
+        part.frames += t.frames;
+    }
+    const double frameTime = 1.0 / 60.0;
+    if (std::getenv("GLUESORT_BENCH_BY_STATE"))
+        for (const auto& [s, t] : byState)
+            std::fprintf(stderr, "%-12s %6lld frames %8.1f ms\n", EnumName(s).c_str(), static_cast<long long>(t.frames), t.wall * 1000.0);
+    state.counters["play_share"] = play.wall / (play.wall + show.wall);
+    state.counters["play_game_s_per_wall_s"] = play.wall > 0.0 ? play.frames * frameTime / play.wall : 0.0;
+    state.counters["show_game_s_per_wall_s"] = show.wall > 0.0 ? show.frames * frameTime / show.wall : 0.0;
 }
 BENCHMARK(BM_WholeLevel)->DenseRange(1, 6)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
