@@ -55,9 +55,6 @@ glm::vec3 Autoplayer::BeadPosition() {
 }
 
 void Autoplayer::Tick(double now) {
-    const double dt = std::max(0.0, now - _now);
-    _now = now;
-    (void)dt;
     if (_finished) {
         if (_down || _releaseNext) Release();
         return;
@@ -71,7 +68,7 @@ void Autoplayer::Tick(double now) {
 
     if (_resultPressed) {
         if (state != GameState::LevelWin && state != GameState::LevelFail) {
-            EndLevel(_resultWon, now);
+            EndLevel(_resultWon);
             return;
         }
         if (now - _resultAt > kResultRetry) _resultPressed = false;
@@ -175,15 +172,7 @@ void Autoplayer::PlayToWin(double now) {
             std::sort(counts.begin(), counts.end(), [](const KindCount& a, const KindCount& b) { return a.Share() < b.Share(); });
             for (const KindCount& c : counts) {
                 if (!NearestTarget(c.kind, AreaOf(areas, c.kind), false)) continue;
-                if (bead->CurBallType() != c.kind) {
-                    // Ask once, then look again: the button may still be sliding in.
-                    if (now - _switchAsked > 0.5) {
-                        UIBase* panel = _scene.OpenPanel("UIMainPanel");
-                        if (Tap(SceneReader::Child(panel, c.kind == BallType::Left ? "Active/Left" : "Active/Right"))) _switchAsked = now;
-                    }
-                    return;
-                }
-                StartCollecting(c.kind, now);
+                if (Holds(c.kind, now)) StartCollecting(c.kind);
                 return;
             }
             // Everything is where it belongs: what was out of reach gets another try, and the
@@ -194,47 +183,35 @@ void Autoplayer::PlayToWin(double now) {
             return;
         }
         case Hand::Collecting: {
-            const RegionArea* home = AreaOf(areas, _kind);
-            const Ball* target = NearestTarget(_kind, home, false);
+            const Ball* target = NearestTarget(_kind, AreaOf(areas, _kind), false);
             if (!target) {
                 _hand = Hand::Carrying;
                 _stillFrames = 0;
-                break;
-            }
-            if (target != _chasing) _chasing = target, _chasingSince = now;
-            if (now - _chasingSince > kChaseLimit) {
-                _unreachable.insert(target);
                 return;
             }
-            const glm::vec3 p = target->GetTransform()->Position();
-            if (Flat(p, BeadPosition()) > kCatchReach) Drag(p);
+            Chase(target, now);
             return;
         }
-        default: break;
+        case Hand::Carrying: {
+            // Over the middle of the kind's region, and let go there.
+            const RegionArea* home = AreaOf(areas, _kind);
+            const glm::vec3 at = BeadPosition();
+            _stillFrames = Flat(at, _lastBead) < 1e-4f ? _stillFrames + 1 : 0;
+            _lastBead = at;
+            if (home && !bead->HeldBalls().empty() && Flat(at, home->WorldCenter()) > kArrived && _stillFrames < kStillFrames) {
+                Drag(home->WorldCenter());
+                return;
+            }
+            Release();
+            _hand = Hand::Settling;
+            _waitUntil = now + kSettle;
+            return;
+        }
+        default: return;
     }
-    if (_hand != Hand::Carrying) return;
-    const RegionArea* home = AreaOf(areas, _kind);
-    if (!home || bead->HeldBalls().empty()) {
-        Release();
-        _hand = Hand::Settling;
-        _waitUntil = now + 0.1;
-        return;
-    }
-    const glm::vec3 spot = home->WorldCenter();
-    const glm::vec3 at = BeadPosition();
-    _stillFrames = Flat(at, _lastBead) < 1e-4f ? _stillFrames + 1 : 0;
-    _lastBead = at;
-    if (Flat(at, spot) > kArrived && _stillFrames < kStillFrames) {
-        Drag(spot);
-        return;
-    }
-    Release();
-    _hand = Hand::Settling;
-    _waitUntil = now + kSettle;
 }
 
 void Autoplayer::PlayCarelessly(double now) {
-    Bead* bead = _scene.Collector();
     const std::vector<RegionArea> areas = _scene.Areas();
     switch (_hand) {
         case Hand::Free: {
@@ -242,14 +219,7 @@ void Autoplayer::PlayCarelessly(double now) {
             std::vector<KindCount> counts = _scene.Counts(areas);
             if (counts.empty()) return;
             auto most = std::max_element(counts.begin(), counts.end(), [](const KindCount& a, const KindCount& b) { return a.inPlay < b.inPlay; });
-            if (bead->CurBallType() != most->kind) {
-                if (now - _switchAsked > 0.5) {
-                    UIBase* panel = _scene.OpenPanel("UIMainPanel");
-                    if (Tap(SceneReader::Child(panel, most->kind == BallType::Left ? "Active/Left" : "Active/Right"))) _switchAsked = now;
-                }
-                return;
-            }
-            StartCollecting(most->kind, now);
+            if (Holds(most->kind, now)) StartCollecting(most->kind);
             return;
         }
         case Hand::Collecting: {
@@ -259,13 +229,7 @@ void Autoplayer::PlayCarelessly(double now) {
                 _stillFrames = 0;
                 return;
             }
-            if (target != _chasing) _chasing = target, _chasingSince = now;
-            if (now - _chasingSince > kChaseLimit) {
-                _unreachable.insert(target);
-                return;
-            }
-            const glm::vec3 p = target->GetTransform()->Position();
-            if (Flat(p, BeadPosition()) > kCatchReach) Drag(p);
+            Chase(target, now);
             return;
         }
         case Hand::Carrying: {
@@ -287,7 +251,29 @@ void Autoplayer::PlayCarelessly(double now) {
     }
 }
 
-void Autoplayer::StartCollecting(BallType kind, double now) {
+bool Autoplayer::Holds(BallType kind, double now) {
+    Bead* bead = _scene.Collector();
+    if (bead && bead->CurBallType() == kind) return true;
+    // Ask once, then look again: the button may still be sliding in.
+    if (now - _switchAsked > 0.5) {
+        UIBase* panel = _scene.OpenPanel("UIMainPanel");
+        if (Tap(SceneReader::Child(panel, kind == BallType::Left ? "Active/Left" : "Active/Right"))) _switchAsked = now;
+    }
+    return false;
+}
+
+void Autoplayer::Chase(const Ball* target, double now) {
+    if (target != _chasing) _chasing = target, _chasingSince = now;
+    // A ball the bead cannot reach (beyond its area, or rolling away) waits for the next sweep.
+    if (now - _chasingSince > kChaseLimit) {
+        _unreachable.insert(target);
+        return;
+    }
+    const glm::vec3 p = target->GetTransform()->Position();
+    if (Flat(p, BeadPosition()) > kCatchReach) Drag(p);
+}
+
+void Autoplayer::StartCollecting(BallType kind) {
     // The finger lands where the bead's whole reach maps onto the screen around it.
     const std::vector<RegionArea> areas = _scene.Areas();
     glm::vec3 middle(0.0f);
@@ -300,7 +286,6 @@ void Autoplayer::StartCollecting(BallType kind, double now) {
     _hand = Hand::Collecting;
     _kind = kind;
     _chasing = nullptr;
-    _handSince = now;
 }
 
 bool Autoplayer::PressFree(const glm::vec2& near) {
@@ -378,8 +363,7 @@ void Autoplayer::Release() {
     _down = false;
 }
 
-void Autoplayer::EndLevel(bool won, double now) {
-    (void)now;
+void Autoplayer::EndLevel(bool won) {
     _resultPressed = false;
     _inLevel = false;
     LevelOutcome outcome{_realLevel, _sceneLevel, won, _resultAt - _levelBegan};

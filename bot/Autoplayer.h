@@ -59,13 +59,16 @@ private:
     void Playing(double now);
     void PlayToWin(double now);
     void PlayCarelessly(double now);
-    void StartCollecting(BallType kind, double now);
+    /// True when the bead collects the kind; else taps its button on the level panel.
+    bool Holds(BallType kind, double now);
+    void Chase(const Ball* target, double now);
+    void StartCollecting(BallType kind);
     void Drag(const glm::vec3& target);
     void Learn();
     bool Tap(const engine::GameObject* element);
     bool PressFree(const glm::vec2& near);
     void Release();
-    void EndLevel(bool won, double now);
+    void EndLevel(bool won);
     void GiveUp(const std::string& why);
     std::string Progress();
     glm::vec3 BeadPosition();
@@ -76,7 +79,6 @@ private:
     Settings _settings;
     PointerSink _sink;
     SceneReader _scene;
-    double _now = 0.0;
 
     // The level in hand.
     bool _inLevel = false;
@@ -100,7 +102,6 @@ private:
     // The plan.
     Hand _hand = Hand::Free;
     BallType _kind = BallType::Left;
-    double _handSince = 0.0;
     double _waitUntil = 0.0;
     double _switchAsked = -1.0;
     std::set<const void*> _unreachable;
