@@ -61,7 +61,15 @@ INSTANTIATE_TEST_SUITE_P(
                       ArgsCase{"ManyShortFrames", {"--seconds", "1000000", "--frame-time", "0.0001"}, false, 2,
                                "is 10000000000 frames; at most 100000000"},
                       ArgsCase{"SeedNegative", {"--seed", "-1"}, false, 2, "--seed: expected a whole number from 0 to 18446744073709551615"},
-                      ArgsCase{"SeedOverflow", {"--seed", "18446744073709551616"}, false, 2, "got '18446744073709551616'"}),
+                      ArgsCase{"SeedOverflow", {"--seed", "18446744073709551616"}, false, 2, "got '18446744073709551616'"},
+                      // The autoplayer's and the recorder's options.
+                      ArgsCase{"Autoplay", {"--autoplay", "--levels", "3", "--record", "x.input", "--hash-at", "5,60"}, true, 0},
+                      ArgsCase{"AutoplayCareless", {"--autoplay", "careless", "--level-budget", "30"}, true, 0},
+                      ArgsCase{"AutoplayUnknownMode", {"--autoplay", "sloppy"}, false, 2, "--autoplay"},
+                      ArgsCase{"LevelsWithoutAutoplay", {"--levels", "2"}, false, 2, "--levels needs --autoplay"},
+                      ArgsCase{"LevelsZero", {"--autoplay", "--levels", "0"}, false, 2, "--levels"},
+                      ArgsCase{"LevelBudgetNan", {"--autoplay", "--level-budget", "nan"}, false, 2, "--level-budget"},
+                      ArgsCase{"HashAtZero", {"--hash-at", "4,0"}, false, 2, "--hash-at"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(InputScript, ParsesAndNamesTheBadLine) {
@@ -77,6 +85,50 @@ TEST(InputScript, ParsesAndNamesTheBadLine) {
     EXPECT_FALSE(ParseInputScript("0 down 1\n", "s.txt", events, error));
     EXPECT_FALSE(ParseInputScript("1 down 1 2\n0.5 up 1 2\n", "s.txt", events, error));
     EXPECT_NE(error.find("backwards"), std::string::npos);
+}
+
+TEST(InputScript, TheAutoplayOptionsReadAsMeant) {
+    HostOptions o;
+    const char* argv[] = {"gluesort", "--autoplay", "--hash-at", "5,60", "--seed", "4"};
+    ASSERT_TRUE(ParseHostOptions(6, argv, o).run);
+    EXPECT_EQ(o.autoplay, "win") << "plain --autoplay plays to win";
+    EXPECT_EQ(o.hashFrames, (std::vector<int64_t>{5, 60}));
+    EXPECT_TRUE(o.seedGiven);
+    EXPECT_FALSE(o.frameTimeGiven);
+    EXPECT_FALSE(o.levels);
+}
+
+// A recorded script names the seed and frame time it was played with; a replay takes them, and
+// refuses others given on the command line.
+TEST(InputScript, ARecordedScriptBringsItsSeedAndFrameTime) {
+    std::vector<ScriptedPointer> events;
+    std::string error;
+    ScriptOrigin origin;
+    ASSERT_TRUE(ParseInputScript("# recorded\n# seed 7\n# frame-time 0.02\n0.1 down 1 2 # note\n", "r.input", events, error, &origin)) << error;
+    EXPECT_EQ(events.size(), 1u);
+    ASSERT_TRUE(origin.seed && origin.frameTime);
+    EXPECT_EQ(*origin.seed, 7u);
+    EXPECT_DOUBLE_EQ(*origin.frameTime, 0.02);
+
+    HostOptions taken;
+    EXPECT_TRUE(ApplyScriptOrigin(origin, "r.input", taken, error));
+    EXPECT_EQ(taken.seed, 7u);
+    EXPECT_DOUBLE_EQ(taken.frameTime, 0.02);
+    HostOptions same;
+    same.seed = 7, same.seedGiven = true;
+    EXPECT_TRUE(ApplyScriptOrigin(origin, "r.input", same, error));
+    HostOptions other;
+    other.seed = 8, other.seedGiven = true;
+    EXPECT_FALSE(ApplyScriptOrigin(origin, "r.input", other, error));
+    EXPECT_EQ(error, "r.input was recorded with --seed 7; this run asks for --seed 8");
+    HostOptions faster;
+    faster.frameTime = 0.01, faster.frameTimeGiven = true;
+    EXPECT_FALSE(ApplyScriptOrigin(origin, "r.input", faster, error));
+
+    for (const char* bad : {"# seed -3\n", "# seed 7x\n", "# frame-time 0\n", "# frame-time nan\n"}) {
+        EXPECT_FALSE(ParseInputScript(bad, "b.input", events, error, &origin)) << bad;
+        EXPECT_NE(error.find("b.input:1: expected '# seed N' or '# frame-time T'"), std::string::npos) << error;
+    }
 }
 
 // A script is read only up to its limits, so a device or a runaway file is refused, not read whole.
