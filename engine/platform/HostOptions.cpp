@@ -116,11 +116,23 @@ ParseResult ParseHostOptions(int argc, const char* const* argv, HostOptions& out
 }
 
 namespace {
-// "# seed N" and "# frame-time T", as a recorder writes them; other comments say nothing.
+// "# seed N", "# frame-time T" and "# screen W H", as a recorder writes them; other comments say nothing.
 bool ReadOriginComment(const std::string& comment, ScriptOrigin& origin) {
     std::istringstream in(comment);
-    std::string hash, key, value, extra;
-    if (!(in >> hash >> key >> value) || hash != "#" || (in >> extra)) return true;
+    std::string hash, key, value, second, extra;
+    if (!(in >> hash >> key >> value) || hash != "#") return true;
+    if (key == "screen") {
+        if (!(in >> second) || (in >> extra)) return true;
+        int w = 0, h = 0;
+        auto [we, wc] = std::from_chars(value.data(), value.data() + value.size(), w);
+        auto [he, hc] = std::from_chars(second.data(), second.data() + second.size(), h);
+        if (wc != std::errc() || hc != std::errc() || we != value.data() + value.size() || he != second.data() + second.size() ||
+            w < 1 || h < 1 || w > 16384 || h > 16384)
+            return false;
+        origin.width = w, origin.height = h;
+        return true;
+    }
+    if (in >> extra) return true;
     if (key == "seed") {
         uint64_t seed = 0;
         auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), seed);
@@ -152,6 +164,17 @@ bool ApplyScriptOrigin(const ScriptOrigin& origin, const std::string& fileName, 
         }
         options.frameTime = *origin.frameTime;
     }
+    // Positions are pixels of the recorded screen; on another the presses would land elsewhere.
+    if (origin.width && origin.height) {
+        const bool given = options.width || options.height;
+        if (given && (options.width != origin.width || options.height != origin.height)) {
+            error = fmt::format("{} was recorded on a {}x{} screen; this run asks for {}x{}", fileName, *origin.width,
+                                *origin.height, options.width.value_or(0), options.height.value_or(0));
+            return false;
+        }
+        options.width = origin.width;
+        options.height = origin.height;
+    }
     return true;
 }
 
@@ -174,11 +197,12 @@ bool ParseInputScript(const std::string& text, const std::string& fileName, std:
         if (auto hash = line.find('#'); hash != std::string::npos) {
             ScriptOrigin seen;
             if (!ReadOriginComment(line.substr(hash), seen)) {
-                error = fileName + ":" + std::to_string(number) + ": expected '# seed N' or '# frame-time T', got '" + line + "'";
+                error = fileName + ":" + std::to_string(number) + ": expected '# seed N', '# frame-time T' or '# screen W H', got '" + line + "'";
                 return false;
             }
             if (origin && seen.seed) origin->seed = seen.seed;
             if (origin && seen.frameTime) origin->frameTime = seen.frameTime;
+            if (origin && seen.width) origin->width = seen.width, origin->height = seen.height;
             line.resize(hash);
         }
         std::istringstream fields(line);

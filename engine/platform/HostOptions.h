@@ -35,7 +35,7 @@ struct HostOptions {
     bool stats = false;
     bool checkAssets = false;
     /// Whether --seed and --frame-time were given (a replay takes the recorded ones otherwise).
-    bool seedGiven = false, frameTimeGiven = false;
+    bool seedGiven = false, frameTimeGiven = false;  // the screen's size is given when width and height are set
     /// The autoplayer's mode ("win", "careless"); empty when a person plays.
     std::string autoplay;
     /// Levels the autoplayer plays before the run ends (none: it goes on).
@@ -64,10 +64,12 @@ struct ScriptedPointer {
     int action = 0;  // 0 down, 1 move, 2 up (PointerAction order)
     float x = 0.0f, y = 0.0f;
 };
-/// What a recorded script says about the run it came from ("# seed N", "# frame-time T" lines).
+/// What a recorded script says about the run it came from ("# seed N", "# frame-time T",
+/// "# screen W H" lines).
 struct ScriptOrigin {
     std::optional<uint64_t> seed;
     std::optional<double> frameTime;
+    std::optional<int> width, height;
 };
 /// Reads an input script ("TIME down|move|up X Y" a line, '#' comments); false with a message naming the line.
 bool ParseInputScript(const std::string& text, const std::string& fileName, std::vector<ScriptedPointer>& out,
@@ -75,7 +77,7 @@ bool ParseInputScript(const std::string& text, const std::string& fileName, std:
 /// Reads and parses the input script file at path, refusing one past the size limit without reading it all.
 bool ReadInputScript(const std::string& path, std::vector<ScriptedPointer>& out, std::string& error,
                      ScriptOrigin* origin = nullptr);
-/// Takes the seed and frame time a script was recorded with, unless the command line gave others:
+/// Takes the seed, frame time and screen a script was recorded with, unless the command line gave others:
 /// then false with a message, as a replay under other settings would not be the recorded game.
 bool ApplyScriptOrigin(const ScriptOrigin& origin, const std::string& fileName, HostOptions& options, std::string& error);
 

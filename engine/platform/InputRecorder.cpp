@@ -26,6 +26,10 @@ bool InputRecorder::Open(const std::string& path, uint64_t seed, double frameTim
 }
 
 void InputRecorder::Attach(Input& input, std::function<double()> clock) {
+    if (_file != nullptr) {
+        const glm::ivec2 screen = Input::ScreenSize();
+        if (std::fprintf(_file, "# screen %d %d\n", screen.x, screen.y) < 0) _failed = true;
+    }
     _clock = std::move(clock);
     _input = &input;
     input.SetTap([this](const PointerInput& e) { Write(e); });

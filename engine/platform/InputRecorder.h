@@ -20,7 +20,8 @@ public:
 
     /// Creates (or truncates) the file and writes the header; false with a message when it cannot.
     bool Open(const std::string& path, uint64_t seed, double frameTime, std::string& error);
-    /// Starts taking the events pushed into input; clock gives the script time of the coming frame.
+    /// Starts taking the events pushed into input, after noting its screen's size; clock gives the
+    /// script time of the coming frame.
     void Attach(Input& input, std::function<double()> clock);
     /// Writes one event (the tap calls this).
     void Write(const PointerInput& e);

@@ -28,12 +28,12 @@ struct Outcome {
     std::string out, err;
 };
 
-// Runs the program with the arguments (headless, at a fixed screen, in the C locale so that the
+// Runs the program with the arguments (headless, on a 540x960 screen unless they say otherwise, in the C locale so that the
 // stored language is the same everywhere). onLine sees each line of its output and may kill it.
 Outcome RunProgram(const std::vector<std::string>& extra, const TempDir& scratch,
             std::function<void(const std::string&, pid_t)> onLine = {}) {
-    std::vector<std::string> args = {GLUESORT_PROGRAM, "--headless", "--width", "540", "--height", "960",
-                                     "--assets", std::string(GLUESORT_SOURCE_ROOT) + "/assets"};
+    std::vector<std::string> args = {GLUESORT_PROGRAM, "--headless", "--assets", std::string(GLUESORT_SOURCE_ROOT) + "/assets"};
+    if (std::find(extra.begin(), extra.end(), "--width") == extra.end()) args.insert(args.end(), {"--width", "540", "--height", "960"});
     args.insert(args.end(), extra.begin(), extra.end());
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
@@ -94,7 +94,7 @@ int StoredLevel(const TempDir& data) {
 // is meant, record the fixture again (gluesort --headless --width 540 --height 960 --autoplay
 // --levels 1 --seed 7 --record tests/fixtures/replay/level1-won.input --stats) and pin the hash its
 // replay prints.
-constexpr const char* kPinnedHash = "state hash: 257b8de6e29c5e2f";
+constexpr const char* kPinnedHash = "state hash: 5ce80feac963ba05";
 constexpr const char* kPinnedFrames = "1430";
 
 TEST(Program, ARecordedLevelReplaysToThePinnedStateInEveryProcess) {
@@ -190,8 +190,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"RecordIntoAFolder", {"--record", "@", "--frames", "5"}, "gluesort: --record: cannot write"},
         BadCase{"ReplayUnderAnotherSeed", {"--input", Fixture("level1-won.input"), "--seed", "8"}, "was recorded with --seed 7; this run asks for --seed 8"},
         BadCase{"ReplayUnderAnotherFrameTime", {"--input", Fixture("level1-won.input"), "--frame-time", "0.02"}, "was recorded with --frame-time"},
+        BadCase{"ReplayOnAnotherScreen", {"--input", Fixture("level1-won.input"), "--width", "750", "--height", "1334"}, "was recorded on a 540x960 screen; this run asks for 750x1334"},
         BadCase{"BrokenLine", {"--input", "@broken.input"}, "broken.input:3: expected 'TIME down|move|up X Y', got '0.2 hop 10 10'"},
-        BadCase{"BrokenSeedLine", {"--input", "@seeded.input"}, "seeded.input:1: expected '# seed N' or '# frame-time T'"},
+        BadCase{"BrokenSeedLine", {"--input", "@seeded.input"}, "seeded.input:1: expected '# seed N', '# frame-time T' or '# screen W H'"},
         BadCase{"LevelsWithoutAutoplay", {"--levels", "2"}, "gluesort: --levels needs --autoplay"},
         BadCase{"UnknownMode", {"--autoplay", "sloppy"}, "--autoplay"}),
     [](const ::testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });

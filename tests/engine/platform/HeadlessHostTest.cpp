@@ -104,7 +104,9 @@ TEST(InputScript, ARecordedScriptBringsItsSeedAndFrameTime) {
     std::vector<ScriptedPointer> events;
     std::string error;
     ScriptOrigin origin;
-    ASSERT_TRUE(ParseInputScript("# recorded\n# seed 7\n# frame-time 0.02\n0.1 down 1 2 # note\n", "r.input", events, error, &origin)) << error;
+    ASSERT_TRUE(ParseInputScript("# recorded\n# seed 7\n# frame-time 0.02\n# screen 540 960\n0.1 down 1 2 # note\n", "r.input",
+                                 events, error, &origin))
+        << error;
     EXPECT_EQ(events.size(), 1u);
     ASSERT_TRUE(origin.seed && origin.frameTime);
     EXPECT_EQ(*origin.seed, 7u);
@@ -114,6 +116,8 @@ TEST(InputScript, ARecordedScriptBringsItsSeedAndFrameTime) {
     EXPECT_TRUE(ApplyScriptOrigin(origin, "r.input", taken, error));
     EXPECT_EQ(taken.seed, 7u);
     EXPECT_DOUBLE_EQ(taken.frameTime, 0.02);
+    EXPECT_EQ(taken.width, 540);
+    EXPECT_EQ(taken.height, 960);
     HostOptions same;
     same.seed = 7, same.seedGiven = true;
     EXPECT_TRUE(ApplyScriptOrigin(origin, "r.input", same, error));
@@ -124,10 +128,14 @@ TEST(InputScript, ARecordedScriptBringsItsSeedAndFrameTime) {
     HostOptions faster;
     faster.frameTime = 0.01, faster.frameTimeGiven = true;
     EXPECT_FALSE(ApplyScriptOrigin(origin, "r.input", faster, error));
+    HostOptions wider;
+    wider.width = 750, wider.height = 960;
+    EXPECT_FALSE(ApplyScriptOrigin(origin, "r.input", wider, error));
+    EXPECT_EQ(error, "r.input was recorded on a 540x960 screen; this run asks for 750x960");
 
-    for (const char* bad : {"# seed -3\n", "# seed 7x\n", "# frame-time 0\n", "# frame-time nan\n"}) {
+    for (const char* bad : {"# seed -3\n", "# seed 7x\n", "# frame-time 0\n", "# frame-time nan\n", "# screen 0 960\n", "# screen 540 tall\n"}) {
         EXPECT_FALSE(ParseInputScript(bad, "b.input", events, error, &origin)) << bad;
-        EXPECT_NE(error.find("b.input:1: expected '# seed N' or '# frame-time T'"), std::string::npos) << error;
+        EXPECT_NE(error.find("b.input:1: expected '# seed N', '# frame-time T' or '# screen W H'"), std::string::npos) << error;
     }
 }
 
