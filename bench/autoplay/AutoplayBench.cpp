@@ -3,6 +3,7 @@
 // of the physics steps, drawing (none headless) and everything else (the game's code and the rest
 // of the loop); the wall time from start to the first frame where the start panel takes a press
 // (goal: at most 0.5 s); and the peak resident memory over six levels (goal: at most 150 MB).
+// Headless runs draw nothing; one more run of the first level draws every frame.
 #include "bot/Autoplayer.h"
 #include "bot/SceneReader.h"
 
@@ -16,6 +17,9 @@
 #include "engine/input/Input.h"
 #include "engine/platform/HeadlessHost.h"
 #include "engine/platform/SettingsStore.h"
+#include "engine/render/GLContext.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/UIRenderer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -45,9 +49,10 @@ double PeakResidentMB() {
     return 0.0;
 }
 
-// A fresh data folder, the stored level set, the game started from its first scene.
+// A fresh data folder, the stored level set, the game started from its first scene; with a GL
+// context, every frame is drawn as the window would draw it.
 struct Run {
-    explicit Run(engine::AssetStore& store, int level) {
+    explicit Run(engine::AssetStore& store, int level, engine::GLContext* gl = nullptr) {
         dir = std::filesystem::temp_directory_path() / ("gluesort-bench-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir);
         {
@@ -62,6 +67,10 @@ struct Run {
         o.dataDir = dir.string();
         o.logLevel = engine::LogLevel::Warning;
         host = std::make_unique<engine::HeadlessHost>(o);
+        if (gl) {
+            host->GetEngine().AddSystem<engine::RenderSystem>(gl->Flavour()).SetAutoRender(true);
+            host->GetEngine().AddSystem<engine::UIRenderer>(gl->Flavour());
+        }
         host->GetEngine().AddSystem<engine::AssetSystem>(host->GetEngine(), store);
         host->GetEngine().Scenes().LoadSceneAsync(store.Settings().FirstScene, engine::LoadSceneMode::Single);
     }
@@ -100,13 +109,25 @@ bool Play(engine::HeadlessHost& host, int levels, std::string& problem, StateTim
     return problem.empty();
 }
 
-void BM_WholeLevel(benchmark::State& state) {
+// Drawing on this machine's GL (a software rasteriser without a GPU), made once for the process.
+engine::GLContext* DrawingContext() {
+    static std::unique_ptr<engine::GLContext> gl = engine::GLContext::CreateOffscreen();
+    if (gl) gl->MakeCurrent();
+    return gl.get();
+}
+
+void WholeLevel(benchmark::State& state, bool drawn) {
+    engine::GLContext* gl = drawn ? DrawingContext() : nullptr;
+    if (drawn && !gl) {
+        state.SkipWithError("no offscreen GL context");
+        return;
+    }
     engine::AssetStore store(AssetsRoot());
     engine::AssetStore::SetCurrent(&store);
     double game = 0.0, wall = 0.0, physics = 0.0, render = 0.0, frames = 0.0;
     StateTimes byState;
     for (auto _ : state) {
-        Run run(store, static_cast<int>(state.range(0)));
+        Run run(store, static_cast<int>(state.range(0)), gl);
         const double began = Wall();
         std::string problem;
         const bool won = Play(*run.host, 1, problem, &byState);
@@ -145,7 +166,12 @@ void BM_WholeLevel(benchmark::State& state) {
     state.counters["play_game_s_per_wall_s"] = play.wall > 0.0 ? play.frames * frameTime / play.wall : 0.0;
     state.counters["show_game_s_per_wall_s"] = show.wall > 0.0 ? show.frames * frameTime / show.wall : 0.0;
 }
+void BM_WholeLevel(benchmark::State& state) { WholeLevel(state, false); }
 BENCHMARK(BM_WholeLevel)->DenseRange(1, 6)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The first level again with every frame drawn at 540 x 960, for the share drawing takes.
+void BM_WholeLevelDrawn(benchmark::State& state) { WholeLevel(state, true); }
+BENCHMARK(BM_WholeLevelDrawn)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // From nothing (no store loaded, no engine) to the first frame whose start panel takes a press.
 void BM_StartToFirstInteractiveFrame(benchmark::State& state) {
