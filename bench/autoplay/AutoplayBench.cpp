@@ -169,9 +169,6 @@ void WholeLevel(benchmark::State& state, bool drawn) {
 void BM_WholeLevel(benchmark::State& state) { WholeLevel(state, false); }
 BENCHMARK(BM_WholeLevel)->DenseRange(1, 6)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The first level again with every frame drawn at 540 x 960, for the share drawing takes.
-void BM_WholeLevelDrawn(benchmark::State& state) { WholeLevel(state, true); }
-BENCHMARK(BM_WholeLevelDrawn)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // From nothing (no store loaded, no engine) to the first frame whose start panel takes a press.
 void BM_StartToFirstInteractiveFrame(benchmark::State& state) {
@@ -212,6 +209,11 @@ void BM_PeakMemoryOverSixLevels(benchmark::State& state) {
     state.counters["peak_rss_MB"] = PeakResidentMB();
 }
 BENCHMARK(BM_PeakMemoryOverSixLevels)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The first level again with every frame drawn at 540 x 960, for the share drawing takes. It runs
+// last: the GL driver's memory would count in the peak above.
+void BM_WholeLevelDrawn(benchmark::State& state) { WholeLevel(state, true); }
+BENCHMARK(BM_WholeLevelDrawn)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
