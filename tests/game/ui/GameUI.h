@@ -16,10 +16,13 @@
 #include "engine/platform/HeadlessHost.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/Camera.h"
+#include "engine/render/GLContext.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIRenderer.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -50,8 +53,10 @@ struct KindJournal : Tool::IEventListener<UISwitchColor> {
 /// one run when asked (to restart the game on the same settings).
 class Game {
 public:
-    explicit Game(const std::filesystem::path& dataDir, int width = 750, int height = 1334)
+    /// With draw, the game also draws offscreen so that Picture can write what the screen shows.
+    explicit Game(const std::filesystem::path& dataDir, int width = 750, int height = 1334, bool draw = false)
         : _store(StoreRoot()) {
+        if (draw) _gl = engine::GLContext::CreateOffscreen();
         engine::AssetStore::SetCurrent(&_store);
         engine::HostOptions o;
         o.headless = true;
@@ -61,7 +66,9 @@ public:
         _host = std::make_unique<engine::HeadlessHost>(o);
         const glm::ivec2 size = engine::Input::ScreenSize();
         engine::Screen::SetSize(size.x, size.y);
+        if (_gl) _host->GetEngine().AddSystem<engine::RenderSystem>(_gl->Flavour());
         _host->GetEngine().AddSystem<engine::AssetSystem>(_host->GetEngine(), _store);
+        if (_gl) _host->GetEngine().AddSystem<engine::UIRenderer>(_gl->Flavour());
         _host->GetEngine().Scenes().LoadSceneAsync("Main", engine::LoadSceneMode::Single);
     }
     ~Game() {
@@ -70,6 +77,12 @@ public:
     }
 
     engine::HeadlessHost& Host() { return *_host; }
+    /// Writes the screen as a PNG; false when the game does not draw.
+    bool Picture(const std::string& path) {
+        engine::RenderSystem* render = engine::RenderSystem::Current();
+        if (!_gl || !render) return false;
+        return render->CaptureScreen().WritePng(path);
+    }
     static UIManager& UI() { return *UIManager::Instance(); }
     static GameMgr& Flow() { return *GameMgr::Instance(); }
 
@@ -160,6 +173,7 @@ private:
         _host->Step();
     }
 
+    std::unique_ptr<engine::GLContext> _gl;  // made first, so that it outlives the renderer
     engine::AssetStore _store;
     std::unique_ptr<engine::HeadlessHost> _host;
 };

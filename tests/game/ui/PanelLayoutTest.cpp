@@ -94,28 +94,36 @@ struct Shape {
 
 class PanelLayoutTest : public ::testing::TestWithParam<Shape> {};
 
+// With GLUESORT_PANEL_PICTURES naming a folder, each state is also written there as a picture.
 TEST_P(PanelLayoutTest, EveryPanelFitsTheScreen) {
     const Shape s = GetParam();
+    const char* pictures = std::getenv("GLUESORT_PANEL_PICTURES");
     DataDir data;
-    Game game(data.path, s.width, s.height);
+    Game game(data.path, s.width, s.height, pictures != nullptr);
+    auto check = [&](const std::string& panel, const std::string& state) {
+        EXPECT_EQ(LayoutFaults(panel), std::vector<std::string>{}) << state << Lines(LayoutFaults(panel));
+        if (pictures)
+            EXPECT_TRUE(game.Picture(std::string(pictures) + "/" + state + "_" + std::to_string(s.width) + "x" +
+                                     std::to_string(s.height) + ".png"));
+    };
     ASSERT_TRUE(game.ReachStartPanel());
     game.Tap("UIStartPanel", "Active/Setting");
-    EXPECT_EQ(LayoutFaults("UIStartPanel"), std::vector<std::string>{}) << Lines(LayoutFaults("UIStartPanel"));
+    check("UIStartPanel", "start");
 
     ASSERT_TRUE(game.ReachLevelPanel());
     game.Tap("UIMainPanel", "Active/Setting");
-    EXPECT_EQ(LayoutFaults("UIMainPanel"), std::vector<std::string>{}) << Lines(LayoutFaults("UIMainPanel"));
+    check("UIMainPanel", "level");
     Tool::EventManager::TriggerEvent(UIShowSlider{});
     Tool::EventManager::TriggerEvent(UISetSliderValue(0.5f));
-    EXPECT_EQ(LayoutFaults("UIMainPanel"), std::vector<std::string>{}) << "slider" << Lines(LayoutFaults("UIMainPanel"));
+    check("UIMainPanel", "slider");
 
     Game::Flow().ChangeState(GameState::LevelWin);
     ASSERT_TRUE(game.RunUntil([] { return Game::Shown("UISucessPanel", "Active"); }, 1.5));
-    EXPECT_EQ(LayoutFaults("UISucessPanel"), std::vector<std::string>{}) << Lines(LayoutFaults("UISucessPanel"));
+    check("UISucessPanel", "success");
     Game::UI().ClosePanel("UISucessPanel");
     Game::UI().OpenPanel("UIFailPanel");
     ASSERT_TRUE(game.RunUntil([] { return Game::Shown("UIFailPanel", "Active"); }, 0.5));
-    EXPECT_EQ(LayoutFaults("UIFailPanel"), std::vector<std::string>{}) << Lines(LayoutFaults("UIFailPanel"));
+    check("UIFailPanel", "fail");
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, PanelLayoutTest,
