@@ -1,6 +1,7 @@
 // The start and the level panel in the running game, pressed as a player presses them.
 #include "GameUI.h"
 
+#include "data/AudioMrg.h"
 #include "data/GameDataAdapter.h"
 #include "play/Bead.h"
 #include "world/ContentTools.h"
@@ -55,9 +56,12 @@ TEST(StartPanel, SettingsUnfoldTheStoredStatesAndTheSwitchesStoreTheirs) {
         EXPECT_EQ(SwitchesShown("UIStartPanel"), std::vector<bool>(4, false));
 
         game.Tap("UIStartPanel", "Active/Setting");
+        ASSERT_NE(AudioMrg::Instance(), nullptr);
+        EXPECT_EQ(AudioMrg::Instance()->Volume(), 100.0f);
         game.Tap("UIStartPanel", "Active/Item/SoundOnIcon");
         EXPECT_EQ(data.Stored("KeySound"), 0);
         EXPECT_FALSE(GameDataAdapter::IsSound());
+        EXPECT_EQ(AudioMrg::Instance()->Volume(), 0.0f) << "muted at once";
         game.Tap("UIStartPanel", "Active/Item/ShockCloseIcon");
         EXPECT_EQ(data.Stored("KeyShock"), 1);
         EXPECT_EQ(SwitchesShown("UIStartPanel"), (std::vector<bool>{false, true, true, false}));
@@ -72,8 +76,12 @@ TEST(StartPanel, SettingsUnfoldTheStoredStatesAndTheSwitchesStoreTheirs) {
     ASSERT_TRUE(again.ReachLevelPanel());
     EXPECT_FALSE(GameDataAdapter::IsSound());
     EXPECT_TRUE(GameDataAdapter::IsShock());
+    EXPECT_EQ(AudioMrg::Instance()->Volume(), 0.0f);
     again.Tap("UIMainPanel", "Active/Setting");
     EXPECT_EQ(SwitchesShown("UIMainPanel"), (std::vector<bool>{false, true, true, false}));
+    again.Tap("UIMainPanel", "Active/Item/SoundCloseIcon");
+    EXPECT_EQ(AudioMrg::Instance()->Volume(), 100.0f);
+    EXPECT_EQ(data.Stored("KeySound"), 1);
 }
 
 TEST(StartPanel, APressOnTheBareAreaStartsTheLevelAsTheFingerLands) {
