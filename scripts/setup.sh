@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project builds and runs with; only what is missing.
-# Sourced by ./play, ./test and ./bench so that there is one list to keep.
+# Run by ./play, ./test and bench/run so that there is one list to keep.
 set -euo pipefail
 
 GLUESORT_PACKAGES=(
@@ -13,6 +13,7 @@ GLUESORT_PACKAGES=(
   libspdlog-dev libfmt-dev libfreetype-dev libstb-dev libtweeny-dev libcli11-dev
   libpng-dev libturbojpeg0-dev libvorbis-dev   # picture and sound decoders for asset files
   fonts-comfortaa fonts-lato
+  librsvg2-bin sox                       # the store's pictures and sounds are made at build (art/)
 )
 
 missing=()

@@ -1,9 +1,13 @@
 #include "engine/assets/ProjectSettings.h"
 
 #include "engine/assets/AssetJson.h"
+#include "engine/core/EngineConstants.h"
 #include "engine/core/Log.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
+#include <functional>
 
 namespace engine {
 
@@ -13,6 +17,7 @@ ProjectSettings& CurrentSettings() {
     return settings;
 }
 const std::string kEmpty;
+bool IsLayer(int layer) { return layer >= 0 && layer < kLayerCount; }
 }  // namespace
 
 ProjectSettings::ProjectSettings() {
@@ -26,13 +31,13 @@ void ProjectSettings::SetCurrent(const ProjectSettings& settings) { CurrentSetti
 
 int ProjectSettings::NameToLayer(std::string_view name) const {
     if (name.empty()) return -1;
-    for (int i = 0; i < 32; ++i)
+    for (int i = 0; i < kLayerCount; ++i)
         if (_layers[static_cast<size_t>(i)] == name) return i;
     return -1;
 }
 
 const std::string& ProjectSettings::LayerToName(int layer) const {
-    return layer >= 0 && layer < 32 ? _layers[static_cast<size_t>(layer)] : kEmpty;
+    return IsLayer(layer) ? _layers[static_cast<size_t>(layer)] : kEmpty;
 }
 
 uint32_t ProjectSettings::GetMask(std::initializer_list<std::string_view> names) const {
@@ -47,16 +52,16 @@ bool ProjectSettings::HasTag(std::string_view tag) const {
 }
 
 bool ProjectSettings::LayersCollide(int a, int b) const {
-    if (a < 0 || a > 31 || b < 0 || b > 31) return false;
+    if (!IsLayer(a) || !IsLayer(b)) return false;
     return (_collide[static_cast<size_t>(a)] >> b) & 1u;
 }
 
 uint32_t ProjectSettings::CollisionMask(int layer) const {
-    return layer >= 0 && layer < 32 ? _collide[static_cast<size_t>(layer)] : 0u;
+    return IsLayer(layer) ? _collide[static_cast<size_t>(layer)] : 0u;
 }
 
 void ProjectSettings::SetLayersCollide(int a, int b, bool collide) {
-    if (a < 0 || a > 31 || b < 0 || b > 31) return;
+    if (!IsLayer(a) || !IsLayer(b)) return;
     auto set = [&](int x, int y) {
         if (collide)
             _collide[static_cast<size_t>(x)] |= 1u << y;
@@ -67,9 +72,100 @@ void ProjectSettings::SetLayersCollide(int a, int b, bool collide) {
     set(b, a);
 }
 
+namespace {
+
+using Report = std::function<void(const std::string&)>;
+
+// {"8": "LeftBall", ...}: the index is the key, so a file cannot shift layers by accident.
+void ReadLayers(std::array<std::string, kLayerCount>& layers, const nlohmann::json& v, const Report& report) {
+    if (!v.is_object()) {
+        report("field 'layers': expected an object of index -> name");
+        return;
+    }
+    for (auto& [idx, name] : v.items()) {
+        int i = -1;
+        try {
+            size_t used = 0;
+            i = std::stoi(idx, &used);
+            if (used != idx.size()) i = -1;
+        } catch (const std::exception&) {
+            i = -1;
+        }
+        if (!IsLayer(i) || !name.is_string()) {
+            report(fmt::format("field 'layers.{}': expected a layer index 0 to {} with a name", idx, kLayerCount - 1));
+            continue;
+        }
+        if (i == 0 && name.get<std::string>() != "Default") {
+            report("field 'layers.0': layer 0 is always \"Default\"");
+            continue;
+        }
+        layers[static_cast<size_t>(i)] = name.get<std::string>();
+    }
+}
+
+void ReadTags(ProjectSettings& s, std::vector<std::string>& tags, const nlohmann::json& v, const Report& report) {
+    if (!v.is_array()) {
+        report("field 'tags': expected a list of names");
+        return;
+    }
+    for (auto& t : v)
+        if (t.is_string() && !s.HasTag(t.get<std::string>())) tags.push_back(t.get<std::string>());
+        else if (!t.is_string()) report("field 'tags': expected a list of names");
+}
+
+void ReadIgnoredCollisions(ProjectSettings& s, const nlohmann::json& v, const Report& report) {
+    if (!v.is_array()) {
+        report("field 'ignoreCollisions': expected a list of [layer, layer] pairs");
+        return;
+    }
+    for (auto& pair : v) {
+        if (!pair.is_array() || pair.size() != 2 || !pair[0].is_string() || !pair[1].is_string()) {
+            report("field 'ignoreCollisions': expected a list of [layer, layer] pairs");
+            continue;
+        }
+        int a = s.NameToLayer(pair[0].get<std::string>()), b = s.NameToLayer(pair[1].get<std::string>());
+        if (a < 0 || b < 0) {
+            report("field 'ignoreCollisions': unknown layer in " + pair.dump());
+            continue;
+        }
+        s.SetLayersCollide(a, b, false);
+    }
+}
+
+void ReadGravity(ProjectSettings& s, const nlohmann::json& v, const Report& report) {
+    if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
+        report("field 'gravity': expected [x, y, z]");
+    else
+        s.Gravity = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+}
+
+void ReadFixedStep(ProjectSettings& s, const nlohmann::json& v, const Report& report) {
+    if (!v.is_number() || !(v.get<float>() > 0.0f))
+        report("field 'fixedStep': expected a positive number of seconds");
+    else
+        s.FixedStep = v.get<float>();
+}
+
+void ReadDesignResolution(ProjectSettings& s, const nlohmann::json& v, const Report& report) {
+    if (!v.is_array() || v.size() != 2 || !v[0].is_number_integer() || !v[1].is_number_integer() || v[0].get<int>() <= 0 ||
+        v[1].get<int>() <= 0)
+        report("field 'designResolution': expected [width, height] in pixels");
+    else
+        s.DesignResolution = {v[0].get<int>(), v[1].get<int>()};
+}
+
+void ReadFirstScene(ProjectSettings& s, const nlohmann::json& v, const Report& report) {
+    if (!v.is_string() || v.get<std::string>().empty())
+        report("field 'firstScene': expected a scene name");
+    else
+        s.FirstScene = v.get<std::string>();
+}
+
+}  // namespace
+
 ProjectSettings ProjectSettings::Parse(std::string_view text, const std::string& fileName, std::vector<std::string>* problems) {
     ProjectSettings s;
-    auto report = [&](const std::string& msg) {
+    const Report report = [&](const std::string& msg) {
         std::string line = fileName + ": " + msg;
         Log::Error("{}", line);
         if (problems) problems->push_back(line);
@@ -91,80 +187,14 @@ ProjectSettings ProjectSettings::Parse(std::string_view text, const std::string&
         if (key != "layers") entries.emplace_back(key, &v);
     for (auto& [key, vp] : entries) {
         const nlohmann::json& v = *vp;
-        if (key == "layers") {
-            // {"8": "LeftBall", ...}: the index is the key, so a file cannot shift layers by accident.
-            if (!v.is_object()) {
-                report("field 'layers': expected an object of index -> name");
-                continue;
-            }
-            for (auto& [idx, name] : v.items()) {
-                int i = -1;
-                try {
-                    size_t used = 0;
-                    i = std::stoi(idx, &used);
-                    if (used != idx.size()) i = -1;
-                } catch (const std::exception&) {
-                    i = -1;
-                }
-                if (i < 0 || i > 31 || !name.is_string()) {
-                    report("field 'layers." + idx + "': expected a layer index 0 to 31 with a name");
-                    continue;
-                }
-                if (i == 0 && name.get<std::string>() != "Default") {
-                    report("field 'layers.0': layer 0 is always \"Default\"");
-                    continue;
-                }
-                s._layers[static_cast<size_t>(i)] = name.get<std::string>();
-            }
-        } else if (key == "tags") {
-            if (!v.is_array()) {
-                report("field 'tags': expected a list of names");
-                continue;
-            }
-            for (auto& t : v)
-                if (t.is_string() && !s.HasTag(t.get<std::string>())) s._tags.push_back(t.get<std::string>());
-                else if (!t.is_string()) report("field 'tags': expected a list of names");
-        } else if (key == "ignoreCollisions") {
-            if (!v.is_array()) {
-                report("field 'ignoreCollisions': expected a list of [layer, layer] pairs");
-                continue;
-            }
-            for (auto& pair : v) {
-                if (!pair.is_array() || pair.size() != 2 || !pair[0].is_string() || !pair[1].is_string()) {
-                    report("field 'ignoreCollisions': expected a list of [layer, layer] pairs");
-                    continue;
-                }
-                int a = s.NameToLayer(pair[0].get<std::string>()), b = s.NameToLayer(pair[1].get<std::string>());
-                if (a < 0 || b < 0) {
-                    report("field 'ignoreCollisions': unknown layer in " + pair.dump());
-                    continue;
-                }
-                s.SetLayersCollide(a, b, false);
-            }
-        } else if (key == "gravity") {
-            if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
-                report("field 'gravity': expected [x, y, z]");
-            else
-                s.Gravity = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
-        } else if (key == "fixedStep") {
-            if (!v.is_number() || !(v.get<float>() > 0.0f))
-                report("field 'fixedStep': expected a positive number of seconds");
-            else
-                s.FixedStep = v.get<float>();
-        } else if (key == "designResolution") {
-            if (!v.is_array() || v.size() != 2 || !v[0].is_number_integer() || !v[1].is_number_integer() ||
-                v[0].get<int>() <= 0 || v[1].get<int>() <= 0)
-                report("field 'designResolution': expected [width, height] in pixels");
-            else
-                s.DesignResolution = {v[0].get<int>(), v[1].get<int>()};
-        } else if (key == "firstScene") {
-            if (!v.is_string() || v.get<std::string>().empty())
-                report("field 'firstScene': expected a scene name");
-            else
-                s.FirstScene = v.get<std::string>();
-        } else {
-            report("unknown field '" + key + "'");
-        }
+        if (key == "layers") ReadLayers(s._layers, v, report);
+        else if (key == "tags") ReadTags(s, s._tags, v, report);
+        else if (key == "ignoreCollisions") ReadIgnoredCollisions(s, v, report);
+        else if (key == "gravity") ReadGravity(s, v, report);
+        else if (key == "fixedStep") ReadFixedStep(s, v, report);
+        else if (key == "designResolution") ReadDesignResolution(s, v, report);
+        else if (key == "firstScene") ReadFirstScene(s, v, report);
+        else report("unknown field '" + key + "'");
     }
     return s;
 }

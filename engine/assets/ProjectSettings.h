@@ -1,4 +1,6 @@
 #pragma once
+#include "engine/core/EngineConstants.h"
+
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
@@ -40,14 +42,14 @@ public:
     void SetLayersCollide(int a, int b, bool collide);
 
     glm::vec3 Gravity{0.0f, -9.81f, 0.0f};
-    float FixedStep = 0.02f;
+    float FixedStep = kDefaultFixedStep;
     glm::ivec2 DesignResolution{750, 1334};
     std::string FirstScene = "Main";
 
 private:
-    std::array<std::string, 32> _layers;
+    std::array<std::string, kLayerCount> _layers;
     std::vector<std::string> _tags;
-    std::array<uint32_t, 32> _collide{};
+    std::array<uint32_t, kLayerCount> _collide{};
 };
 
 }  // namespace engine

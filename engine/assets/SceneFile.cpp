@@ -3,6 +3,7 @@
 #include "engine/assets/AssetJson.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/ProjectSettings.h"
+#include "engine/core/EngineConstants.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -109,9 +110,9 @@ std::unique_ptr<GameObject> SceneFileLoader::LoadTemplate(std::string_view text)
 
 std::unique_ptr<GameObject> SceneFileLoader::BuildObject(const nlohmann::json& j, const std::string& parentPath,
                                                          Build& build) {
+    const std::string where = parentPath.empty() ? "<top>" : parentPath;
     if (!j.is_object()) {
-        Report(fmt::format("object under '{}': expected an object, found {}", parentPath.empty() ? "<top>" : parentPath,
-                           j.type_name()));
+        Report(fmt::format("object under '{}': expected an object, found {}", where, j.type_name()));
         return nullptr;
     }
     if (build.depth >= kMaxDepth) {
@@ -123,10 +124,9 @@ std::unique_ptr<GameObject> SceneFileLoader::BuildObject(const nlohmann::json& j
         if (n->is_string())
             name = n->get<std::string>();
         else
-            Report(fmt::format("object under '{}': 'name' must be a string", parentPath.empty() ? "<top>" : parentPath));
+            Report(fmt::format("object under '{}': 'name' must be a string", where));
     }
     const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
-    auto objectError = [&](const std::string& msg) { Report(fmt::format("object '{}': {}", path, msg)); };
 
     auto go = GameObject::CreateDetached(name);
     build.byPath.emplace(path, go.get());
@@ -134,88 +134,109 @@ std::unique_ptr<GameObject> SceneFileLoader::BuildObject(const nlohmann::json& j
     const nlohmann::json* children = nullptr;
     for (auto& [key, v] : j.items()) {
         if (key == "name") continue;
-        if (key == "tag") {
-            if (!v.is_string())
-                objectError("'tag' must be a string");
-            else if (!_settings->HasTag(v.get<std::string>()))
-                objectError(fmt::format("tag '{}' is not declared in the project settings", v.get<std::string>()));
-            else
-                go->SetTag(v.get<std::string>());
-        } else if (key == "layer") {
-            int layer = -1;
-            if (v.is_string()) layer = _settings->NameToLayer(v.get<std::string>());
-            else if (v.is_number_integer() && v.get<long long>() >= 0 && v.get<long long>() <= 31) layer = v.get<int>();
-            if (layer < 0)
-                objectError(fmt::format("layer {} is not a layer name of the project settings or an index 0 to 31", v.dump()));
-            else
-                go->SetLayer(layer);
-        } else if (key == "active") {
-            if (!v.is_boolean())
-                objectError("'active' must be true or false");
-            else
-                go->SetActive(v.get<bool>());
-        } else if (key == "transform") {
-            if (!v.is_object()) {
-                objectError("'transform' must be an object");
-                continue;
-            }
-            Transform* t = go->GetTransform();
-            for (auto& [tk, tv] : v.items()) {
-                glm::vec3 v3;
-                glm::quat q;
-                if (tk == "position" && JsonToVec(tv, v3)) t->SetLocalPosition(v3);
-                else if (tk == "scale" && JsonToVec(tv, v3)) t->SetLocalScale(v3);
-                else if (tk == "rotation" && JsonToQuat(tv, q)) t->SetLocalRotation(q);
-                else if (tk == "position" || tk == "scale")
-                    objectError(fmt::format("transform '{}' must be [x, y, z]", tk));
-                else if (tk == "rotation")
-                    objectError("transform 'rotation' must be Euler angles [x, y, z] or a quaternion [x, y, z, w]");
-                else
-                    objectError(fmt::format("unknown transform key '{}'", tk));
-            }
-        } else if (key == "components") {
-            components = &v;
-        } else if (key == "children") {
-            children = &v;
-        } else {
-            objectError(fmt::format("unknown key '{}'", key));
-        }
+        if (key == "tag") ReadTag(*go, v, path);
+        else if (key == "layer") ReadLayer(*go, v, path);
+        else if (key == "active") ReadActive(*go, v, path);
+        else if (key == "transform") ReadTransform(*go, v, path);
+        else if (key == "components") components = &v;
+        else if (key == "children") children = &v;
+        else ObjectError(path, fmt::format("unknown key '{}'", key));
     }
-
-    if (components) {
-        if (!components->is_array()) objectError("'components' must be a list");
-        else
-            for (const auto& c : *components) {
-                auto type = c.is_object() ? c.find("type") : c.end();
-                if (!c.is_object() || type == c.end() || !type->is_string()) {
-                    objectError("a component must be an object with a \"type\" name");
-                    continue;
-                }
-                const std::string& typeName = type->get_ref<const std::string&>();
-                const TypeInfo* info = TypeRegistry::Instance().Find(typeName);
-                if (!info || !info->IsComponent()) {
-                    objectError(fmt::format("unknown component type '{}'", typeName));
-                    continue;
-                }
-                auto made = info->CreateComponent();
-                if (!made) {
-                    objectError(fmt::format("component type '{}' cannot be created (abstract or without a default constructor)", typeName));
-                    continue;
-                }
-                Component* added = go->AddComponent(std::move(made));
-                build.components.push_back({added, info, &c, path});
-            }
-    }
-    if (children) {
-        if (!children->is_array()) objectError("'children' must be a list");
-        else {
-            ++build.depth;
-            for (const auto& ch : *children)
-                if (auto child = BuildObject(ch, path, build)) GameObject::Attach(std::move(child), *go->GetTransform(), false);
-            --build.depth;
-        }
-    }
+    if (components) AddComponents(*go, *components, path, build);
+    if (children) AddChildren(*go, *children, path, build);
     return go;
+}
+
+void SceneFileLoader::ObjectError(const std::string& path, const std::string& message) {
+    Report(fmt::format("object '{}': {}", path, message));
+}
+
+void SceneFileLoader::ReadTag(GameObject& go, const nlohmann::json& v, const std::string& path) {
+    if (!v.is_string())
+        ObjectError(path, "'tag' must be a string");
+    else if (!_settings->HasTag(v.get<std::string>()))
+        ObjectError(path, fmt::format("tag '{}' is not declared in the project settings", v.get<std::string>()));
+    else
+        go.SetTag(v.get<std::string>());
+}
+
+void SceneFileLoader::ReadLayer(GameObject& go, const nlohmann::json& v, const std::string& path) {
+    int layer = -1;
+    if (v.is_string()) layer = _settings->NameToLayer(v.get<std::string>());
+    else if (v.is_number_integer() && v.get<long long>() >= 0 && v.get<long long>() < kLayerCount) layer = v.get<int>();
+    if (layer < 0)
+        ObjectError(path, fmt::format("layer {} is not a layer name of the project settings or an index 0 to {}", v.dump(),
+                                      kLayerCount - 1));
+    else
+        go.SetLayer(layer);
+}
+
+void SceneFileLoader::ReadActive(GameObject& go, const nlohmann::json& v, const std::string& path) {
+    if (!v.is_boolean())
+        ObjectError(path, "'active' must be true or false");
+    else
+        go.SetActive(v.get<bool>());
+}
+
+void SceneFileLoader::ReadTransform(GameObject& go, const nlohmann::json& v, const std::string& path) {
+    if (!v.is_object()) {
+        ObjectError(path, "'transform' must be an object");
+        return;
+    }
+    Transform* t = go.GetTransform();
+    for (auto& [tk, tv] : v.items()) {
+        glm::vec3 v3;
+        glm::quat q;
+        if (tk == "position" && JsonToVec(tv, v3)) t->SetLocalPosition(v3);
+        else if (tk == "scale" && JsonToVec(tv, v3)) t->SetLocalScale(v3);
+        else if (tk == "rotation" && JsonToQuat(tv, q)) t->SetLocalRotation(q);
+        else if (tk == "position" || tk == "scale")
+            ObjectError(path, fmt::format("transform '{}' must be [x, y, z]", tk));
+        else if (tk == "rotation")
+            ObjectError(path, "transform 'rotation' must be Euler angles [x, y, z] or a quaternion [x, y, z, w]");
+        else
+            ObjectError(path, fmt::format("unknown transform key '{}'", tk));
+    }
+}
+
+// Components are made now and their fields read once every object of the file exists.
+void SceneFileLoader::AddComponents(GameObject& go, const nlohmann::json& list, const std::string& path, Build& build) {
+    if (!list.is_array()) {
+        ObjectError(path, "'components' must be a list");
+        return;
+    }
+    for (const auto& c : list) {
+        auto type = c.is_object() ? c.find("type") : c.end();
+        if (!c.is_object() || type == c.end() || !type->is_string()) {
+            ObjectError(path, "a component must be an object with a \"type\" name");
+            continue;
+        }
+        const std::string& typeName = type->get_ref<const std::string&>();
+        const TypeInfo* info = TypeRegistry::Instance().Find(typeName);
+        if (!info || !info->IsComponent()) {
+            ObjectError(path, fmt::format("unknown component type '{}'", typeName));
+            continue;
+        }
+        auto made = info->CreateComponent();
+        if (!made) {
+            ObjectError(path, fmt::format("component type '{}' cannot be created (abstract or without a default constructor)",
+                                          typeName));
+            continue;
+        }
+        Component* added = go.AddComponent(std::move(made));
+        build.components.push_back({added, info, &c, path});
+    }
+}
+
+void SceneFileLoader::AddChildren(GameObject& go, const nlohmann::json& list, const std::string& path, Build& build) {
+    if (!list.is_array()) {
+        ObjectError(path, "'children' must be a list");
+        return;
+    }
+    ++build.depth;
+    for (const auto& ch : list)
+        if (auto child = BuildObject(ch, path, build)) GameObject::Attach(std::move(child), *go.GetTransform(), false);
+    --build.depth;
 }
 
 void SceneFileLoader::ReadFields(Build& build) {

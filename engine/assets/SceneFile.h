@@ -43,6 +43,13 @@ private:
     struct Build;
     bool Parse(std::string_view text, nlohmann::json& doc);
     std::unique_ptr<GameObject> BuildObject(const nlohmann::json& j, const std::string& parentPath, Build& build);
+    void ReadTag(GameObject& go, const nlohmann::json& value, const std::string& path);
+    void ReadLayer(GameObject& go, const nlohmann::json& value, const std::string& path);
+    void ReadActive(GameObject& go, const nlohmann::json& value, const std::string& path);
+    void ReadTransform(GameObject& go, const nlohmann::json& value, const std::string& path);
+    void AddComponents(GameObject& go, const nlohmann::json& list, const std::string& path, Build& build);
+    void AddChildren(GameObject& go, const nlohmann::json& list, const std::string& path, Build& build);
+    void ObjectError(const std::string& path, const std::string& message);
     void ReadFields(Build& build);
     void Report(const std::string& text);
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/EngineConstants.h"
 #include "engine/core/Random.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
@@ -40,7 +41,7 @@ public:
 /// Settings an engine starts with.
 struct EngineConfig {
     uint64_t seed = 1;
-    float fixedDeltaTime = 0.02f;
+    float fixedDeltaTime = kDefaultFixedStep;
     float maximumDeltaTime = 1.0f / 3.0f;
     bool headless = true;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
+#include "engine/core/EngineConstants.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 
@@ -63,7 +64,7 @@ GameObject* GameObject::Attach(std::unique_ptr<GameObject> root, Transform& pare
 }
 
 void GameObject::SetLayer(int layer) {
-    if (layer < 0 || layer > 31) {
+    if (layer < 0 || layer >= kLayerCount) {
         Log::Error("A game object can only be in one layer. The layer needs to be in the range [0...31]");
         return;
     }

@@ -36,7 +36,7 @@ public:
     const std::string& Tag() const { return _tag; }
     void SetTag(std::string tag) { _tag = std::move(tag); }
     bool CompareTag(std::string_view tag) const { return _tag == tag; }
-    /// Layer 0 to 31.
+    /// Layer 0 to kLayerCount - 1.
     int Layer() const { return _layer; }
     void SetLayer(int layer);
 

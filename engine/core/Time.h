@@ -1,4 +1,6 @@
 #pragma once
+#include "engine/core/EngineConstants.h"
+
 #include <cstdint>
 
 namespace engine {
@@ -11,7 +13,7 @@ struct TimeState {
     double fixedTime = 0.0;         // scaled time at the current physics step
     float deltaTime = 0.0f;         // scaled, capped
     float unscaledDeltaTime = 0.0f;
-    float fixedDeltaTime = 0.02f;
+    float fixedDeltaTime = kDefaultFixedStep;
     float timeScale = 1.0f;
     float maximumDeltaTime = 1.0f / 3.0f;
     double accumulator = 0.0;       // scaled time not yet consumed by physics steps
@@ -27,7 +29,7 @@ public:
     static float DeltaTime();
     /// Frame time as the host measured it.
     static float UnscaledDeltaTime();
-    /// The physics step (default 0.02 s).
+    /// The physics step (kDefaultFixedStep unless set).
     static float FixedDeltaTime();
     static void SetFixedDeltaTime(float step);
     /// Scale of game time; 0 stops scaled time and physics.

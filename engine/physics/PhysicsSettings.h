@@ -1,4 +1,6 @@
 #pragma once
+#include "engine/core/EngineConstants.h"
+
 #include <glm/vec3.hpp>
 
 #include <array>
@@ -7,15 +9,12 @@
 
 namespace engine {
 
-/// Number of physics layers.
-inline constexpr int kLayerCount = 32;
-
 /// World-wide physics values: what the project settings give, plus the tuning the ball game needs.
 struct PhysicsSettings {
     /// Acceleration of every body with gravity on.
     glm::vec3 Gravity{0.0f, -9.81f, 0.0f};
     /// Length of one physics step in seconds.
-    float FixedTimestep = 0.02f;
+    float FixedTimestep = kDefaultFixedStep;
     /// Layer names by index; empty names are unused layers.
     std::array<std::string, kLayerCount> LayerNames{"Default"};
     /// Bit j of row i: layer i collides with layer j. Kept symmetric by SetLayerCollision.

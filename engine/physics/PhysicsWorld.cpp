@@ -114,6 +114,9 @@ PhysicsWorld::~PhysicsWorld() { OnShutdown(); }
 void PhysicsWorld::OnShutdown() {
     if (_shutdown) return;
     _shutdown = true;
+    for (auto& b : _leaving) RemoveFromWorld(*b);
+    _leaving.clear();
+    _retune.clear();
     for (auto& b : _bodies) {
         RemoveFromWorld(*b);
         for (Collider* c : b->colliders) c->_body = nullptr;
@@ -142,7 +145,12 @@ void PhysicsWorld::ApplySettings(const PhysicsSettings& settings) {
 
 btDiscreteDynamicsWorld& PhysicsWorld::BulletWorld() { return _bt->world; }
 
-int PhysicsWorld::BodyCount() const { return _bt->world.getNumCollisionObjects(); }
+int PhysicsWorld::BodyCount() const {
+    // Bodies on their way out are no longer counted, though Bullet still holds them until the next batch.
+    int leaving = 0;
+    for (auto& b : _leaving) leaving += b->inWorld;
+    return _bt->world.getNumCollisionObjects() - leaving;
+}
 
 int PhysicsWorld::AwakeCount() const {
     int n = 0;
@@ -215,11 +223,20 @@ void PhysicsWorld::RemoveRigidbody(Rigidbody& rb) {
 
 void PhysicsWorld::ReleaseIfEmpty(PhysicsBody& b) {
     if (!b.colliders.empty() || b.rigidbody) return;
-    RemoveFromWorld(b);
-    _dirty.erase(std::remove(_dirty.begin(), _dirty.end(), &b), _dirty.end());
+    if (b.dirty) _dirty.erase(std::remove(_dirty.begin(), _dirty.end(), &b), _dirty.end());
+    if (b.retune) _retune.erase(std::remove(_retune.begin(), _retune.end(), &b), _retune.end());
+    b.dirty = b.retune = false;
     const size_t i = b.index;
     std::swap(_bodies[i], _bodies.back());
     _bodies[i]->index = i;
+    // A level's worth of bodies going in one frame leaves Bullet in one pass before the next step
+    // or query, rather than each rescanning every contact pair on its way out.
+    if (b.inWorld) {
+        b.leaving = true;
+        b.object = nullptr;
+        b.transform = nullptr;
+        _leaving.push_back(std::move(_bodies.back()));
+    }
     _bodies.pop_back();
 }
 
@@ -229,12 +246,78 @@ void PhysicsWorld::MarkDirty(PhysicsBody& b) {
     _dirty.push_back(&b);
 }
 
+void PhysicsWorld::MarkRetune(PhysicsBody& b) {
+    if (b.dirty || b.retune) return;
+    b.retune = true;
+    _retune.push_back(&b);
+}
+
 void PhysicsWorld::RemoveFromWorld(PhysicsBody& b) {
     if (!b.inWorld) return;
     WakeTouching(b);
     _bt->world.removeRigidBody(b.body.get());
     b.inWorld = false;
     _structureChanged = true;
+}
+
+namespace {
+// Marks the Bullet objects of one batch on their way out of the world.
+constexpr int kLeavingMark = 0x6C76;
+// Below this many bodies the one-pass removal costs more than it saves.
+constexpr size_t kOnePassRemovalFrom = 8;
+
+bool Leaving(const btCollisionObject* o) { return o && o->getUserIndex3() == kLeavingMark; }
+
+struct LeavingPairs : btOverlapCallback {
+    bool processOverlap(btBroadphasePair& pair) override {
+        return Leaving(static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject)) ||
+               Leaving(static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject));
+    }
+};
+}  // namespace
+
+void PhysicsWorld::RemoveManyFromWorld(const std::vector<PhysicsBody*>& bodies) {
+    size_t inWorld = 0;
+    for (PhysicsBody* b : bodies) inWorld += b->inWorld;
+    if (inWorld < kOnePassRemovalFrom) {
+        for (PhysicsBody* b : bodies) RemoveFromWorld(*b);
+        return;
+    }
+    for (PhysicsBody* b : bodies)
+        if (b->inWorld) b->body->setUserIndex3(kLeavingMark);
+    // One walk over the contacts wakes whatever rested on a leaving body.
+    btDispatcher& d = _bt->dispatcher;
+    for (int i = 0, n = d.getNumManifolds(); i < n; ++i) {
+        btPersistentManifold* m = d.getManifoldByIndexInternal(i);
+        auto* a = const_cast<btCollisionObject*>(m->getBody0());
+        auto* c = const_cast<btCollisionObject*>(m->getBody1());
+        if (Leaving(a) && !Leaving(c) && !c->isStaticOrKinematicObject()) c->activate();
+        if (Leaving(c) && !Leaving(a) && !a->isStaticOrKinematicObject()) a->activate();
+    }
+    // One walk over the pair cache drops every pair of a leaving body (and its contacts). Bullet would
+    // walk the whole cache twice for each body it removes, so the removals then run with an empty one.
+    btOverlappingPairCache* pairs = _bt->broadphase.m_paircache;
+    LeavingPairs leavingPairs;
+    pairs->processAllOverlappingPairs(&leavingPairs, &d);
+    btNullPairCache none;
+    _bt->broadphase.m_paircache = &none;
+    for (PhysicsBody* b : bodies) {
+        if (!b->inWorld) continue;
+        _bt->world.removeRigidBody(b->body.get());
+        b->body->setUserIndex3(-1);
+        b->inWorld = false;
+    }
+    _bt->broadphase.m_paircache = pairs;
+    _structureChanged = true;
+}
+
+void PhysicsWorld::FlushLeaving() {
+    if (_leaving.empty()) return;
+    _batch.clear();
+    for (auto& b : _leaving) _batch.push_back(b.get());
+    RemoveManyFromWorld(_batch);
+    _batch.clear();
+    _leaving.clear();
 }
 
 // Bodies resting on one that goes away or changes would otherwise sleep on in mid-air.
@@ -250,13 +333,15 @@ void PhysicsWorld::WakeTouching(PhysicsBody& b) {
 
 // ---- building ---------------------------------------------------------------------------------
 
-void PhysicsWorld::Rebuild(PhysicsBody& b) {
-    b.dirty = false;
-    RemoveFromWorld(b);
-    if (b.colliders.empty()) return;  // a rigid body alone has nothing to collide with
+namespace {
 
-    const glm::vec3 scale = glm::abs(b.transform->LossyScale());
-    b.builtScale = scale;
+// Bullet divides by the mass; a dynamic body set to weigh nothing still needs a little.
+constexpr float kMinDynamicMass = 1e-6f;
+// The swept sphere sits a little inside the body so a grazing sweep does not stop it early.
+constexpr float kSweptSphereFactor = 0.8f;
+
+// One shape, or a compound when there are several colliders or one sits off the body's origin.
+btCollisionShape* BuildShape(PhysicsBody& b, const glm::vec3& scale) {
     b.shapes.clear();
     b.compound.reset();
     bool anyOffset = false;
@@ -264,18 +349,19 @@ void PhysicsWorld::Rebuild(PhysicsBody& b) {
         b.shapes.push_back(c->CreateShape(scale));
         anyOffset |= c->ShapeCenter() != glm::vec3(0.0f);
     }
-    btCollisionShape* shape = b.shapes.front().get();
-    if (b.shapes.size() > 1 || anyOffset) {
-        b.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.shapes.size()));
-        for (size_t i = 0; i < b.shapes.size(); ++i) {
-            btTransform local(btQuaternion::getIdentity(), ToBt(b.colliders[i]->ShapeCenter() * scale));
-            b.compound->addChildShape(local, b.shapes[i].get());
-        }
-        shape = b.compound.get();
+    if (b.shapes.size() == 1 && !anyOffset) return b.shapes.front().get();
+    b.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.shapes.size()));
+    for (size_t i = 0; i < b.shapes.size(); ++i) {
+        btTransform local(btQuaternion::getIdentity(), ToBt(b.colliders[i]->ShapeCenter() * scale));
+        b.compound->addChildShape(local, b.shapes[i].get());
     }
+    return b.compound.get();
+}
 
+// Creates the Bullet body on first build; later builds swap the shape and mass in place.
+void CreateOrReshapeBody(PhysicsBody& b, btCollisionShape* shape) {
     const bool dynamic = b.IsDynamic();
-    const float mass = dynamic ? std::max(b.rigidbody->Mass(), 1e-6f) : 0.0f;
+    const float mass = dynamic ? std::max(b.rigidbody->Mass(), kMinDynamicMass) : 0.0f;
     btVector3 inertia(0, 0, 0);
     if (dynamic) shape->calculateLocalInertia(mass, inertia);
 
@@ -290,12 +376,13 @@ void PhysicsWorld::Rebuild(PhysicsBody& b) {
         b.body->setMassProps(mass, inertia);
         b.body->updateInertiaTensor();
     }
-    btRigidBody& body = *b.body;
-    body.setWorldTransform(b.motion.pose);
-    body.setInterpolationWorldTransform(b.motion.pose);
-    b.serial = _nextSerial++;
-    body.setUserIndex(static_cast<int>(b.serial));
+    b.body->setWorldTransform(b.motion.pose);
+    b.body->setInterpolationWorldTransform(b.motion.pose);
+}
 
+// Static without a rigid body, kinematic when asked; a body of triggers only gives no response.
+void ApplyCollisionFlags(PhysicsBody& b) {
+    btRigidBody& body = *b.body;
     int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
                                               btCollisionObject::CF_NO_CONTACT_RESPONSE);
     if (!b.rigidbody) flags |= btCollisionObject::CF_STATIC_OBJECT;
@@ -303,7 +390,11 @@ void PhysicsWorld::Rebuild(PhysicsBody& b) {
     b.trigger = std::all_of(b.colliders.begin(), b.colliders.end(), [](Collider* c) { return c->IsTrigger(); });
     if (b.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     body.setCollisionFlags(flags);
+}
 
+// Friction, bounce and their combine modes, rolling friction and sleeping thresholds.
+void ApplySurface(PhysicsBody& b, const PhysicsSettings& settings) {
+    btRigidBody& body = *b.body;
     // Material of the first collider that has one stands for the body.
     std::shared_ptr<PhysicMaterial> mat;
     for (Collider* c : b.colliders)
@@ -311,44 +402,111 @@ void PhysicsWorld::Rebuild(PhysicsBody& b) {
             mat = c->SharedMaterial();
             break;
         }
-    body.setFriction(mat ? mat->DynamicFriction : _settings.DefaultFriction);
-    body.setRestitution(mat ? mat->Bounciness : _settings.DefaultBounciness);
+    body.setFriction(mat ? mat->DynamicFriction : settings.DefaultFriction);
+    body.setRestitution(mat ? mat->Bounciness : settings.DefaultBounciness);
     b.frictionCombine = mat ? mat->FrictionCombine : PhysicMaterialCombine::Average;
     b.bounceCombine = mat ? mat->BounceCombine : PhysicMaterialCombine::Average;
     const bool rolls = std::all_of(b.colliders.begin(), b.colliders.end(), [](Collider* c) { return c->Rolls(); });
-    body.setRollingFriction(rolls ? _settings.SphereRollingFriction : 0.0f);
-    body.setSpinningFriction(rolls ? _settings.SphereRollingFriction : 0.0f);
-    body.setSleepingThresholds(_settings.LinearSleepingThreshold, _settings.AngularSleepingThreshold);
+    body.setRollingFriction(rolls ? settings.SphereRollingFriction : 0.0f);
+    body.setSpinningFriction(rolls ? settings.SphereRollingFriction : 0.0f);
+    body.setSleepingThresholds(settings.LinearSleepingThreshold, settings.AngularSleepingThreshold);
+}
 
-    if (dynamic) {
-        // Small fast bodies would pass thin colliders in one step; sweep them once they move more
-        // than their own size per step.
-        float inner = std::numeric_limits<float>::max();
-        for (Collider* c : b.colliders) inner = std::min(inner, c->InnerRadius(scale));
-        body.setCcdMotionThreshold(inner);
-        body.setCcdSweptSphereRadius(0.8f * inner);
-        auto damping = [](float d) { return 1.0f - std::exp(-std::max(d, 0.0f)); };
-        body.setDamping(damping(b.rigidbody->Drag()), damping(b.rigidbody->AngularDrag()));
-    } else {
+// Swept collision and damping for dynamic bodies; others stand still.
+void ApplyMotionTuning(PhysicsBody& b, const glm::vec3& scale) {
+    btRigidBody& body = *b.body;
+    if (!b.IsDynamic()) {
         body.setCcdMotionThreshold(0);
         body.setLinearVelocity(btVector3(0, 0, 0));
         body.setAngularVelocity(btVector3(0, 0, 0));
+        return;
     }
+    // Small fast bodies would pass thin colliders in one step; sweep them once they move more
+    // than their own size per step.
+    float inner = std::numeric_limits<float>::max();
+    for (Collider* c : b.colliders) inner = std::min(inner, c->InnerRadius(scale));
+    body.setCcdMotionThreshold(inner);
+    body.setCcdSweptSphereRadius(kSweptSphereFactor * inner);
+    auto damping = [](float d) { return 1.0f - std::exp(-std::max(d, 0.0f)); };
+    body.setDamping(damping(b.rigidbody->Drag()), damping(b.rigidbody->AngularDrag()));
+}
+
+// Bullet hands world gravity to bodies when added; one with gravity off must opt out after that.
+void ApplyGravity(PhysicsBody& b, const glm::vec3& gravity) {
+    if (!b.rigidbody) return;
+    btRigidBody& body = *b.body;
+    if (b.rigidbody->UseGravity()) {
+        body.setFlags(body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+        body.setGravity(ToBt(gravity));
+    } else {
+        body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        body.setGravity(btVector3(0, 0, 0));
+    }
+}
+
+}  // namespace
+
+// A switch between dynamic and kinematic, or a new mass or damping, keeps the body in the Bullet
+// world with its pairs and contacts: only what changed is set.
+void PhysicsWorld::Retune(PhysicsBody& b) {
+    b.retune = false;
+    if (b.dirty) return;  // the rebuild sets everything anyway
+    if (!b.inWorld || !b.body || !b.rigidbody) {
+        MarkDirty(b);
+        return;
+    }
+    btRigidBody& body = *b.body;
+    const bool wasDynamic = !body.isStaticOrKinematicObject();
+    const bool dynamic = b.IsDynamic();
+    const float mass = dynamic ? std::max(b.rigidbody->Mass(), kMinDynamicMass) : 0.0f;
+    btVector3 inertia(0, 0, 0);
+    if (dynamic) body.getCollisionShape()->calculateLocalInertia(mass, inertia);
+    body.setMassProps(mass, inertia);
+    body.updateInertiaTensor();
+    ApplyCollisionFlags(b);
+    ApplyMotionTuning(b, b.builtScale);
+    ApplyGravity(b, _settings.Gravity);
+    if (dynamic == wasDynamic) return;
+    b.motion.pose = btTransform(ToBt(b.transform->Rotation()), ToBt(b.transform->Position()));
+    body.setWorldTransform(b.motion.pose);
+    body.setInterpolationWorldTransform(b.motion.pose);
+    body.setInterpolationLinearVelocity(btVector3(0, 0, 0));
+    body.setInterpolationAngularVelocity(btVector3(0, 0, 0));
+    b.syncedVersion = b.transform->Version();
+    // A body let go starts moving; one held still rests where it is until its transform moves it.
+    if (dynamic) StartMoving(b);
+}
+
+void PhysicsWorld::Rebuild(PhysicsBody& b) {
+    b.dirty = false;
+    b.retune = false;
+    RemoveFromWorld(b);
+    if (b.colliders.empty()) return;  // a rigid body alone has nothing to collide with
+
+    const glm::vec3 scale = glm::abs(b.transform->LossyScale());
+    b.builtScale = scale;
+    CreateOrReshapeBody(b, BuildShape(b, scale));
+    btRigidBody& body = *b.body;
+    b.serial = _nextSerial++;
+    body.setUserIndex(static_cast<int>(b.serial));
+    ApplyCollisionFlags(b);
+    ApplySurface(b, _settings);
+    ApplyMotionTuning(b, scale);
 
     b.layer = b.object->Layer();
     _bt->world.addRigidBody(&body, GroupOf(b.layer), static_cast<int>(_settings.CollisionMatrix[b.layer]));
     b.inWorld = true;
     _structureChanged = true;
-    if (b.rigidbody) {
-        if (b.rigidbody->UseGravity()) {
-            body.setFlags(body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
-            body.setGravity(ToBt(_settings.Gravity));
-        } else {
-            body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
-            body.setGravity(btVector3(0, 0, 0));
-        }
-    }
-    if (dynamic) {
+    ApplyGravity(b, _settings.Gravity);
+    StartMoving(b);
+    b.syncedVersion = b.transform->Version();
+}
+
+// A dynamic body takes up the velocity it had before it was rebuilt; a static one wakes whoever
+// rests on it.
+void PhysicsWorld::StartMoving(PhysicsBody& b) {
+    btRigidBody& body = *b.body;
+    if (b.IsDynamic()) {
         body.setLinearVelocity(ToBt(b.rigidbody->_pendingVelocity));
         body.setAngularVelocity(ToBt(b.rigidbody->_pendingAngularVelocity));
         b.rigidbody->_pendingVelocity = glm::vec3(0.0f);
@@ -360,17 +518,21 @@ void PhysicsWorld::Rebuild(PhysicsBody& b) {
         // Bullet adds static bodies asleep; an awake one would keep every pair with it in the narrowphase.
         WakeTouching(b);
     }
-    b.syncedVersion = b.transform->Version();
 }
 
 // ---- transforms -------------------------------------------------------------------------------
+
+namespace {
+// A relative change of scale below this is float noise from the transform chain, not a resize.
+constexpr float kRebuildScaleTolerance = 1e-5f;
+}  // namespace
 
 void PhysicsWorld::FollowTransform(PhysicsBody& b) {
     b.syncedVersion = b.transform->Version();
     if (!b.inWorld) return;
     const glm::vec3 scale = glm::abs(b.transform->LossyScale());
     const glm::vec3 d = glm::abs(scale - b.builtScale);
-    if (std::max({d.x, d.y, d.z}) > 1e-5f * std::max(1.0f, MaxAbsComponent(b.builtScale))) {
+    if (std::max({d.x, d.y, d.z}) > kRebuildScaleTolerance * std::max(1.0f, MaxAbsComponent(b.builtScale))) {
         Rebuild(b);
         return;
     }
@@ -395,24 +557,43 @@ void PhysicsWorld::FollowTransform(PhysicsBody& b) {
     _structureChanged = true;
 }
 
-void PhysicsWorld::SyncTransforms() {
-    if (_shutdown) return;
+void PhysicsWorld::RebuildDirty() {
     while (!_dirty.empty()) {
-        auto dirty = std::move(_dirty);
+        std::vector<PhysicsBody*> dirty = std::move(_dirty);
         _dirty.clear();
+        _batch.clear();
+        for (PhysicsBody* b : dirty)
+            if (b->dirty && b->inWorld) _batch.push_back(b);
+        RemoveManyFromWorld(_batch);
+        _batch.clear();
         for (PhysicsBody* b : dirty)
             if (b->dirty) Rebuild(*b);
     }
+}
+
+// The changes of a frame are applied here in one pass each: bodies that went, then bodies that
+// switched kinematic or mass in place, then bodies to rebuild, then moved transforms.
+void PhysicsWorld::SyncTransforms() {
+    if (_shutdown) return;
+    FlushLeaving();
+    if (!_retune.empty()) {
+        std::vector<PhysicsBody*> retune = std::move(_retune);
+        _retune.clear();
+        for (PhysicsBody* b : retune)
+            if (b->retune) Retune(*b);
+    }
+    RebuildDirty();
     if (SceneEditStamp() == _seenStamp) return;
     for (size_t i = 0; i < _bodies.size(); ++i) {
         PhysicsBody& b = *_bodies[i];
         if (b.object->Layer() != b.layer && b.inWorld) {
             // Group and mask are read only when the broadphase pairs bodies: re-add to re-pair now.
-            Rebuild(b);
+            MarkDirty(b);
             continue;
         }
         if (b.transform->Version() != b.syncedVersion) FollowTransform(b);
     }
+    RebuildDirty();
     _seenStamp = SceneEditStamp();
 }
 
@@ -427,12 +608,18 @@ void PhysicsWorld::Step(float dt) {
     DeliverContacts();
 }
 
+namespace {
+// Bullet finds contacts before it integrates, so the first quiet step still shows what the last
+// motion touched; only from the second on can nothing be new.
+constexpr int kQuietStepsBeforeSkippingContacts = 2;
+}  // namespace
+
 void PhysicsWorld::FindContacts() {
     // Contacts change only where something moved: skip the walk while everything sleeps.
     const bool quiet = _writesThisStep == 0 && !_structureChanged;
     _quietSteps = quiet ? _quietSteps + 1 : 0;
     _structureChanged = false;
-    if (_quietSteps >= 2) return;
+    if (_quietSteps >= kQuietStepsBeforeSkippingContacts) return;
 
     _touchingNow.clear();
     btDispatcher& d = _bt->dispatcher;
@@ -498,6 +685,9 @@ void PhysicsWorld::DeliverContacts() {
 // ---- queries ----------------------------------------------------------------------------------
 
 namespace {
+// Bullet's casts need an end point; an endless one ends far past any board.
+constexpr float kEndlessCastLength = 1e6f;
+
 // The hit record of a ray or sweep that touched a body of ours.
 std::optional<RaycastHit> MakeHit(const btCollisionObject* object, const btVector3& point, const btVector3& normal,
                                   float distance) {
@@ -519,8 +709,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const g
     const float len = glm::length(direction);
     if (!(len > 0.0f) || !(maxDistance > 0.0f) || std::isnan(maxDistance)) return std::nullopt;
     SyncTransforms();
-    // Bullet's ray needs an end point; an endless ray ends far past any board.
-    const float dist = std::min(maxDistance, 1e6f);
+    const float dist = std::min(maxDistance, kEndlessCastLength);
     const glm::vec3 dir = direction / len;
     const btVector3 from = ToBt(origin), to = ToBt(origin + dir * dist);
     LayerRayCallback cb(from, to);
@@ -535,7 +724,7 @@ std::optional<RaycastHit> PhysicsWorld::SphereCast(const glm::vec3& origin, floa
     const float len = glm::length(direction);
     if (!(len > 0.0f) || !(maxDistance > 0.0f) || !(radius > 0.0f) || std::isnan(maxDistance)) return std::nullopt;
     SyncTransforms();
-    const float dist = std::min(maxDistance, 1e6f);
+    const float dist = std::min(maxDistance, kEndlessCastLength);
     const glm::vec3 dir = direction / len;
     const btTransform from(btQuaternion::getIdentity(), ToBt(origin));
     const btTransform to(btQuaternion::getIdentity(), ToBt(origin + dir * dist));

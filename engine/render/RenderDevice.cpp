@@ -3,6 +3,7 @@
 #include "engine/assets/Material.h"
 #include "engine/assets/Mesh.h"
 #include "engine/assets/Texture.h"
+#include "engine/core/EngineConstants.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -62,6 +63,11 @@ const std::shared_ptr<Material>& DefaultSpriteMaterial() {
     return m;
 }
 
+bool InCullingMask(uint32_t mask, const GameObject& object) {
+    const int layer = object.Layer();
+    return layer >= 0 && layer < kLayerCount && ((mask >> layer) & 1u) != 0;
+}
+
 bool Blends(ShaderKind k) { return k == ShaderKind::Transparent || k == ShaderKind::Additive; }
 
 float MaxScale(const glm::mat4& m) {
@@ -105,6 +111,7 @@ void RenderDevice::Program::Locate() {
     shadowStrength = program.Uniform("uShadowStrength");
     shadowTexel = program.Uniform("uShadowTexel");
     softDisc = program.Uniform("uSoftDisc");
+    patternScale = program.Uniform("_PatternScale");
     glUseProgram(program.Id());
     if (mainTex >= 0) glUniform1i(mainTex, 0);
     if (shadowMap >= 0) glUniform1i(shadowMap, 1);
@@ -182,7 +189,7 @@ void RenderDevice::GatherMeshes(const Camera& camera) {
     }
     const uint32_t mask = camera.CullingMask();
     for (MeshRenderer* r : MeshRenderer::All()) {
-        if ((mask & (1u << (r->GetGameObject()->Layer() & 31))) == 0) continue;
+        if (!InCullingMask(mask, *r->GetGameObject())) continue;
         MeshFilter* filter = r->Filter();
         Mesh* mesh = filter != nullptr ? filter->SharedMesh().get() : nullptr;
         if (mesh == nullptr) continue;
@@ -245,6 +252,7 @@ void RenderDevice::ApplyMaterial(Program& p, const Material* m, unsigned overrid
     const Color c = m->MainColor();
     if (p.color >= 0) glUniform4f(p.color, c.r, c.g, c.b, c.a);
     if (p.glossiness >= 0) glUniform1f(p.glossiness, m->HasProperty("_Glossiness") ? m->GetFloat("_Glossiness") : 0.5f);
+    if (p.patternScale >= 0) glUniform1f(p.patternScale, std::max(m->GetFloat("_PatternScale"), 0.0f));
     unsigned tex = overrideTexture;
     if (tex == 0) tex = Texture2D(m->MainTexture().get());
     glActiveTexture(GL_TEXTURE0);
@@ -322,7 +330,7 @@ void RenderDevice::GatherQuads(const Camera& camera, const glm::vec3& camPos, co
     const Transform* ct = camera.GetTransform();
     const glm::vec3 right = ct->Right(), up = ct->Up();
     for (SpriteRenderer* s : SpriteRenderer::All()) {
-        if ((mask & (1u << (s->GetGameObject()->Layer() & 31))) == 0) continue;
+        if (!InCullingMask(mask, *s->GetGameObject())) continue;
         const Sprite* sprite = s->GetSprite().get();
         if (sprite == nullptr || !sprite->GetTexture()) continue;
         Texture& tex = *sprite->GetTexture();
@@ -344,7 +352,7 @@ void RenderDevice::GatherQuads(const Camera& camera, const glm::vec3& camPos, co
                                 false, first, 1});
     }
     for (ParticleSystemRenderer* pr : ParticleSystemRenderer::All()) {
-        if ((mask & (1u << (pr->GetGameObject()->Layer() & 31))) == 0) continue;
+        if (!InCullingMask(mask, *pr->GetGameObject())) continue;
         ParticleSystem* ps = pr->System();
         if (ps == nullptr || ps->Particles().empty()) continue;
         Material* m = pr->SharedMaterial() ? pr->SharedMaterial().get() : DefaultSpriteMaterial().get();

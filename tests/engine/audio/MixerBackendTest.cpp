@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 
 #include "engine/audio/TestWav.h"
+#include "support/SourceTree.h"
 
 #include <SDL2/SDL_mixer.h>
 #include <gtest/gtest.h>
@@ -119,7 +120,7 @@ TEST_F(MixerTest, UndecodableClipPlaysSilentlyButKeepsItsTiming) {
 
 // An OGG Vorbis clip (0.5 s of 440 Hz, mono, 8 kHz, made with oggenc) goes through the same path.
 TEST_F(MixerTest, OggClipIsDecodedAndEndsAfterItsLength) {
-    const std::filesystem::path file = std::filesystem::path(__FILE__).parent_path() / "fixtures" / "tone-half-second.ogg";
+    const std::filesystem::path file = SourceTreeFile("tests/engine/audio/fixtures/tone-half-second.ogg");
     std::ifstream in(file, std::ios::binary);
     ASSERT_TRUE(in) << file;
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

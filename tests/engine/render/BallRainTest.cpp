@@ -13,6 +13,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/samples/BallRain.h"
+#include "support/SourceTree.h"
 
 #include <gtest/gtest.h>
 
@@ -114,7 +115,7 @@ TEST(BallRain, WithoutATemplateItWarnsOnceAndMakesNothing) {
 
 // The shipped sandbox: its 1,000 balls land on the board, a quarter in each of the four materials.
 TEST(SandboxScene, RainsAThousandBallsOntoTheBoard) {
-    AssetStore store((std::filesystem::path(__FILE__).parent_path() / "../../../assets").string());
+    AssetStore store(SourceTreeFile("assets").string());
     Engine engine;
     engine.AddSystem<AssetSystem>(engine, store);
     LogCapture log;

@@ -12,6 +12,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
+#include "support/SourceTree.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,7 @@ using namespace engine;
 
 namespace {
 
-std::string FixtureRoot() { return (std::filesystem::path(__FILE__).parent_path() / "fixtures").string(); }
+std::string FixtureRoot() { return SourceTreeFile("tests/engine/render/fixtures").string(); }
 
 GameObject* Named(const std::vector<std::unique_ptr<GameObject>>& roots, const std::string& name) {
     for (const auto& r : roots)
@@ -113,6 +114,12 @@ TEST_F(RenderComponentFileTest, SceneFileConfiguresEveryRenderComponent) {
     EXPECT_EQ(ps->Shape().Shape, ParticleShape::Sphere);
     EXPECT_FLOAT_EQ(ps->Shape().Angle, 10.0f);
     EXPECT_FLOAT_EQ(ps->Shape().Radius, 0.3f);
+    EXPECT_FLOAT_EQ(main.StartSpeedRandomness, 0.4f);
+    EXPECT_EQ(ps->Emission().BurstCount, 9);
+    EXPECT_TRUE(ps->ColorOverLifetime().Enabled);
+    EXPECT_EQ(ps->ColorOverLifetime().EndColor, Color(1.0f, 0.0f, 0.0f, 0.0f));
+    EXPECT_TRUE(ps->SizeOverLifetime().Enabled);
+    EXPECT_FLOAT_EQ(ps->SizeOverLifetime().EndScale, 0.5f);
     EXPECT_EQ(pr->SharedMaterial(), store.Load<Material>("Materials/Smoke"));
     EXPECT_EQ(pr->SortingOrder(), 5);
     EXPECT_EQ(pr->System(), ps);
