@@ -49,6 +49,10 @@ public:
     std::shared_ptr<Asset> FindAsset(std::string_view path, std::type_index type) override {
         return _store ? _store->LoadTyped(path, type) : nullptr;
     }
+    std::string WhyNoAsset(std::string_view path, std::type_index type) override {
+        std::string loop = _store ? _store->LoopError(path, type) : std::string();
+        return loop.empty() ? FieldReader::WhyNoAsset(path, type) : loop;
+    }
     void Error(std::string_view where, std::string_view message) override { _report(where, message); }
 
 private:

@@ -32,6 +32,10 @@ public:
     virtual GameObject* FindObject(std::string_view path) = 0;
     /// The asset at a store path as the type, or null.
     virtual std::shared_ptr<Asset> FindAsset(std::string_view path, std::type_index type) = 0;
+    /// Why FindAsset found nothing at a path, for the field's one error.
+    virtual std::string WhyNoAsset(std::string_view path, std::type_index) {
+        return "no asset of the field's type at \"" + std::string(path) + "\"";
+    }
     /// Reports one problem with the value at `where` (a field path such as "_rows[2].Count").
     virtual void Error(std::string_view where, std::string_view message) = 0;
 };
@@ -373,7 +377,7 @@ struct FieldTraits<std::shared_ptr<A>, std::enable_if_t<std::is_base_of_v<Asset,
         const std::string& path = j.get_ref<const std::string&>();
         auto a = std::dynamic_pointer_cast<A>(r.FindAsset(path, typeid(A)));
         if (!a) {
-            r.Error(w, "no asset of the field's type at \"" + path + "\"");
+            r.Error(w, r.WhyNoAsset(path, typeid(A)));
             return false;
         }
         v = std::move(a);
