@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -62,8 +63,36 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     return 0;
 }
 
+namespace {
+
+// The fuzzer caps an input's length, and with it how deep a file can nest or how long a list can be.
+// An input that starts with a zero byte is therefore a pattern: a 16-bit repeat count (low byte
+// first), then head, open, middle, close and tail split by zero bytes, which make the text
+// head + open * count + middle + close * count + tail.
+std::string Expand(std::string_view in) {
+    if (in.size() < 3 || in[0] != '\0') return std::string(in);
+    size_t count = static_cast<uint8_t>(in[1]) | static_cast<size_t>(static_cast<uint8_t>(in[2])) << 8;
+    std::string_view parts[5];
+    std::string_view rest = in.substr(3);
+    for (int i = 0; i < 5; ++i) {
+        const size_t zero = i < 4 ? rest.find('\0') : std::string_view::npos;
+        parts[i] = rest.substr(0, zero);
+        rest = zero == std::string_view::npos ? std::string_view() : rest.substr(zero + 1);
+    }
+    // A few MiB at most, so that a run does not measure the allocator.
+    if (const size_t unit = parts[1].size() + parts[3].size(); unit > 0) count = std::min(count, (size_t{4} << 20) / unit);
+    std::string text(parts[0]);
+    for (size_t i = 0; i < count; ++i) text += parts[1];
+    text += parts[2];
+    for (size_t i = 0; i < count; ++i) text += parts[3];
+    return text += parts[4];
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::string_view text(reinterpret_cast<const char*>(data), size);
+    const std::string expanded = Expand(std::string_view(reinterpret_cast<const char*>(data), size));
+    const std::string_view text(expanded);
     {
         engine::SceneFileLoader loader(nullptr, "fuzz.scene.json");
         auto roots = loader.LoadScene(text);

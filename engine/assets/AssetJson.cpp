@@ -5,10 +5,25 @@
 
 namespace engine {
 
+namespace {
+struct TooDeep {};
+}  // namespace
+
 bool ParseJsonWithComments(std::string_view text, nlohmann::json& out, std::string& error) {
-    try {
-        out = nlohmann::json::parse(text.begin(), text.end(), nullptr, true, true);
+    // The parser itself keeps its own stack, but what reads the value afterwards need not.
+    const nlohmann::json::parser_callback_t limit = [](int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
+        if ((event == nlohmann::json::parse_event_t::object_start || event == nlohmann::json::parse_event_t::array_start) &&
+            depth >= kMaxJsonDepth)
+            throw TooDeep{};
         return true;
+    };
+    try {
+        out = nlohmann::json::parse(text.begin(), text.end(), limit, true, true);
+        return true;
+    } catch (const TooDeep&) {
+        error = fmt::format("lists and objects nested deeper than {} levels", kMaxJsonDepth);
+        out = nullptr;
+        return false;
     } catch (const nlohmann::json::exception& e) {
         error = e.what();
         // Drop nlohmann's "[json.exception.parse_error.101] " prefix; the rest names line and column.

@@ -2,6 +2,7 @@
 
 #include "engine/assets/AssetJson.h"
 #include "engine/core/EngineConstants.h"
+#include "engine/core/FieldJson.h"
 #include "engine/core/Log.h"
 
 #include <fmt/format.h>
@@ -125,7 +126,7 @@ void ReadIgnoredCollisions(ProjectSettings& s, const nlohmann::json& v, const Re
         }
         int a = s.NameToLayer(pair[0].get<std::string>()), b = s.NameToLayer(pair[1].get<std::string>());
         if (a < 0 || b < 0) {
-            report("field 'ignoreCollisions': unknown layer in " + pair.dump());
+            report("field 'ignoreCollisions': unknown layer in " + QuoteJson(pair));
             continue;
         }
         s.SetLayersCollide(a, b, false);
