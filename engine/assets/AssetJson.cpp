@@ -1,6 +1,7 @@
 #include "engine/assets/AssetJson.h"
 
 #include "engine/assets/AssetStore.h"
+#include "engine/core/FieldJson.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -72,21 +73,23 @@ std::string AssetJsonReader::String(std::string_view key, std::string fallback) 
 float AssetJsonReader::Float(std::string_view key, float fallback) {
     const auto* v = Get(key);
     if (!v) return fallback;
-    if (!v->is_number()) {
+    float out = fallback;
+    if (!JsonToNumber(*v, out)) {
         Error(key, "expected a number");
         return fallback;
     }
-    return v->get<float>();
+    return out;
 }
 
 int AssetJsonReader::Int(std::string_view key, int fallback) {
     const auto* v = Get(key);
     if (!v) return fallback;
-    if (!v->is_number_integer()) {
+    int out = fallback;
+    if (!JsonToInteger(*v, out)) {
         Error(key, "expected an integer");
         return fallback;
     }
-    return v->get<int>();
+    return out;
 }
 
 bool AssetJsonReader::Bool(std::string_view key, bool fallback) {
@@ -108,11 +111,12 @@ std::optional<std::vector<float>> AssetJsonReader::Floats(std::string_view key, 
     }
     std::vector<float> out;
     for (const auto& e : *v) {
-        if (!e.is_number()) {
+        float f = 0.0f;
+        if (!JsonToNumber(e, f)) {
             Error(key, fmt::format("expected an array of {} numbers", n));
             return std::nullopt;
         }
-        out.push_back(e.get<float>());
+        out.push_back(f);
     }
     return out;
 }

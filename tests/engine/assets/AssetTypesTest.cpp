@@ -174,6 +174,44 @@ INSTANTIATE_TEST_SUITE_P(
                  {-0.5f, 0.0f, -0.5f}, {0.5f, 1.6f, 0.5f}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct NumberFileCase {
+    const char* name;
+    const char* file;
+    const char* text;
+    const char* says;  // the one error, from its start
+};
+
+class NumberFileTest : public ::testing::TestWithParam<NumberFileCase> {};
+
+// A number its value's type cannot hold (past float, or an integer past int) is one error naming
+// the file and the key, never a wrapped or undefined value.
+TEST_P(NumberFileTest, PastItsTypeIsOneErrorNamingTheKey) {
+    TempDir dir;
+    dir.Write(GetParam().file, GetParam().text);
+    AssetStore store(dir.Root());
+    LogCapture log;
+    store.LoadAll<Asset>("");
+    ASSERT_EQ(log.Count(LogLevel::Error), 1u) << (log.Entries().empty() ? "" : log.Entries()[0].text);
+    EXPECT_EQ(log.Entries()[0].text.rfind(GetParam().says, 0), 0u) << log.Entries()[0].text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, NumberFileTest,
+    ::testing::Values(
+        NumberFileCase{"MaterialFloat", "Mats/m.mat.json", R"({"floats": {"_Glossiness": 1e300}})",
+                       "Mats/m.mat.json: field 'floats._Glossiness': expected a number"},
+        NumberFileCase{"MeshRadius", "Meshes/m.mesh.json", R"({"primitive": "sphere", "radius": 1e39})",
+                       "Meshes/m.mesh.json: field 'radius': expected a number"},
+        NumberFileCase{"MeshSegments", "Meshes/m.mesh.json", R"({"primitive": "sphere", "segments": 4294967304})",
+                       "Meshes/m.mesh.json: field 'segments': expected an integer"},
+        NumberFileCase{"BoxSize", "Meshes/m.mesh.json", R"({"primitive": "cube", "size": [1, -1e39, 1]})",
+                       "Meshes/m.mesh.json: field 'size'"},
+        NumberFileCase{"LatheProfile", "Meshes/m.mesh.json", R"({"primitive": "lathe", "profile": [[1e39, 0], [1, 1]]})",
+                       "Meshes/m.mesh.json: field 'profile'"},
+        NumberFileCase{"Bounciness", "Physics/p.physmat.json", R"({"bounciness": -1e300})",
+                       "Physics/p.physmat.json: field 'bounciness': expected a number"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(MeshTest, FileDescribesPrimitiveOrLathe) {
     TempDir dir;
     dir.Write("Meshes/ball.mesh.json", R"({"primitive": "sphere", "radius": 1, "segments": 8, "rings": 4})");
