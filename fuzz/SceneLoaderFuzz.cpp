@@ -1,5 +1,7 @@
 // Feeds arbitrary bytes to the scene and template loader: it must log and survive, never crash.
+#include "engine/assets/AssetStore.h"
 #include "engine/assets/SceneFile.h"
+#include "engine/assets/Template.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Clone.h"
 #include "engine/core/Color.h"
@@ -10,7 +12,12 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string_view>
+
+#include <stdlib.h>
 
 namespace fuzzparts {
 
@@ -43,12 +50,15 @@ public:
     std::vector<engine::Ref<engine::GameObject>> objs;
     Row row;
     std::vector<Row> rows;
+    std::shared_ptr<engine::Template> tpl;
+    std::vector<std::shared_ptr<engine::Template>> tpls;
     static void Reflect(engine::TypeBuilder<Everything>& t) {
         t.Field("b", &Everything::b).Field("i", &Everything::i).Field("f", &Everything::f).Field("s", &Everything::s);
         t.Field("e", &Everything::e).Field("v2", &Everything::v2).Field("v3", &Everything::v3).Field("v4", &Everything::v4);
         t.Field("q", &Everything::q).Field("c", &Everything::c).Field("obj", &Everything::obj).Field("tr", &Everything::tr);
         t.Field("comp", &Everything::comp).Field("ints", &Everything::ints).Field("objs", &Everything::objs);
         t.Field("row", &Everything::row).Field("rows", &Everything::rows);
+        t.Field("tpl", &Everything::tpl).Field("tpls", &Everything::tpls);
     }
 };
 
@@ -57,9 +67,26 @@ public:
 GLUESORT_REGISTER_ENUM(fuzzparts::Kind, {{"Left", fuzzparts::Kind::Left}, {"Right", fuzzparts::Kind::Right}});
 GLUESORT_REGISTER_COMPONENT(fuzzparts::Everything, engine::Behaviour);
 
+namespace {
+// A store of two templates: the input as Fuzz/A and a fixed Fuzz/B that names Fuzz/A, so that an
+// input naming either (or itself) loads through the store's cache and its loop check.
+std::filesystem::path g_store;
+}  // namespace
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // Thousands of runs a second would drown the terminal in expected error lines.
     engine::Log::SetMinLevel(engine::LogLevel::Exception);
+    const std::filesystem::path base = std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
+    std::string pattern = (base / "gluesort-loader-fuzz-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) std::abort();
+    g_store = pattern;
+    std::filesystem::create_directories(g_store / "Fuzz");
+    std::ofstream(g_store / "Fuzz/B.template.json")
+        << R"({"name": "B", "components": [{"type": "Everything", "tpl": "Fuzz/A", "tpls": ["Fuzz/B", "Fuzz/A"]}]})";
+    std::atexit([] {
+        std::error_code ec;
+        std::filesystem::remove_all(g_store, ec);
+    });
     return 0;
 }
 
@@ -109,6 +136,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             (void)engine::WriteTemplateDocument(*copy).dump();
             (void)engine::TypeRegistry::Instance().Dump(*copy);
         }
+    }
+    {
+        std::ofstream(g_store / "Fuzz/A.template.json", std::ios::binary) << text;
+        engine::AssetStore store(g_store.string());
+        if (auto a = store.Load<engine::Template>("Fuzz/A"); a && a->Root()) {
+            auto copy = engine::CloneDetached(*a->Root());
+            (void)engine::WriteTemplateDocument(*copy).dump();
+        }
+        (void)store.Load<engine::Template>("Fuzz/B");
     }
     return 0;
 }
