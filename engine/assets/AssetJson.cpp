@@ -7,25 +7,45 @@
 namespace engine {
 
 namespace {
-struct TooDeep {};
+
+// The parser's own builder of the value, counting how deep it is: past the limit it stops the parse.
+// The parser keeps its own stack, but what reads the value afterwards need not.
+class DepthLimitedBuilder : public nlohmann::detail::json_sax_dom_parser<nlohmann::json> {
+    using Base = nlohmann::detail::json_sax_dom_parser<nlohmann::json>;
+
+public:
+    explicit DepthLimitedBuilder(nlohmann::json& out) : Base(out, true) {}
+    bool start_object(std::size_t n) { return Enter() && Base::start_object(n); }
+    bool start_array(std::size_t n) { return Enter() && Base::start_array(n); }
+    bool end_object() {
+        --_depth;
+        return Base::end_object();
+    }
+    bool end_array() {
+        --_depth;
+        return Base::end_array();
+    }
+    bool TooDeep() const { return _depth > kMaxJsonDepth; }
+
+private:
+    bool Enter() { return ++_depth <= kMaxJsonDepth; }
+    int _depth = 0;
+};
+
 }  // namespace
 
 bool ParseJsonWithComments(std::string_view text, nlohmann::json& out, std::string& error) {
-    // The parser itself keeps its own stack, but what reads the value afterwards need not.
-    const nlohmann::json::parser_callback_t limit = [](int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
-        if ((event == nlohmann::json::parse_event_t::object_start || event == nlohmann::json::parse_event_t::array_start) &&
-            depth >= kMaxJsonDepth)
-            throw TooDeep{};
-        return true;
-    };
     try {
-        out = nlohmann::json::parse(text.begin(), text.end(), limit, true, true);
-        return true;
-    } catch (const TooDeep&) {
-        error = fmt::format("lists and objects nested deeper than {} levels", kMaxJsonDepth);
         out = nullptr;
+        DepthLimitedBuilder builder(out);
+        if (nlohmann::json::sax_parse(text.begin(), text.end(), &builder, nlohmann::json::input_format_t::json, true, true))
+            return true;
+        out = nullptr;
+        error = builder.TooDeep() ? fmt::format("lists and objects nested deeper than {} levels", kMaxJsonDepth)
+                                  : std::string("the parser stopped");
         return false;
     } catch (const nlohmann::json::exception& e) {
+        out = nullptr;
         error = e.what();
         // Drop nlohmann's "[json.exception.parse_error.101] " prefix; the rest names line and column.
         if (auto close = error.find("] "); close != std::string::npos && error.front() == '[') error.erase(0, close + 2);
