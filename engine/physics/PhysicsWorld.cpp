@@ -16,21 +16,11 @@ namespace engine {
 
 namespace detail {
 
-// Bullet keeps the predictive contacts of fast bodies outside the pair cache until the start of
-// its next step, and does not drop them when a body leaves: a body that goes must take its own.
-class DynamicsWorld : public btDiscreteDynamicsWorld {
-public:
+// Bullet keeps the predictive contacts of fast bodies from one step to the start of the next and
+// does not drop them when a body leaves; a body freed meanwhile would leave them dangling.
+struct DynamicsWorld : btDiscreteDynamicsWorld {
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
-    template <class Pred>
-    void ReleasePredictiveContactsIf(Pred leaving) {
-        for (int i = m_predictiveManifolds.size() - 1; i >= 0; --i) {
-            btPersistentManifold* m = m_predictiveManifolds[i];
-            if (!leaving(m->getBody0()) && !leaving(m->getBody1())) continue;
-            m_dispatcher1->releaseManifold(m);
-            m_predictiveManifolds.swap(i, m_predictiveManifolds.size() - 1);
-            m_predictiveManifolds.pop_back();
-        }
-    }
+    void ReleasePredictiveContacts() { releasePredictiveContacts(); }
 };
 
 struct BulletParts {
@@ -271,9 +261,9 @@ void PhysicsWorld::MarkRetune(PhysicsBody& b) {
 
 void PhysicsWorld::RemoveFromWorld(PhysicsBody& b) {
     if (!b.inWorld) return;
+    // The next step makes them anew; until then they may name the body that goes.
+    _bt->world.ReleasePredictiveContacts();
     WakeTouching(b);
-    const btCollisionObject* self = b.body.get();
-    _bt->world.ReleasePredictiveContactsIf([self](const btCollisionObject* o) { return o == self; });
     _bt->world.removeRigidBody(b.body.get());
     b.inWorld = false;
     _structureChanged = true;
@@ -302,6 +292,7 @@ void PhysicsWorld::RemoveManyFromWorld(const std::vector<PhysicsBody*>& bodies) 
         for (PhysicsBody* b : bodies) RemoveFromWorld(*b);
         return;
     }
+    _bt->world.ReleasePredictiveContacts();
     for (PhysicsBody* b : bodies)
         if (b->inWorld) b->body->setUserIndex3(kLeavingMark);
     // One walk over the contacts wakes whatever rested on a leaving body.
@@ -315,7 +306,6 @@ void PhysicsWorld::RemoveManyFromWorld(const std::vector<PhysicsBody*>& bodies) 
     }
     // One walk over the pair cache drops every pair of a leaving body (and its contacts). Bullet would
     // walk the whole cache twice for each body it removes, so the removals then run with an empty one.
-    _bt->world.ReleasePredictiveContactsIf(Leaving);
     btOverlappingPairCache* pairs = _bt->broadphase.m_paircache;
     LeavingPairs leavingPairs;
     pairs->processAllOverlappingPairs(&leavingPairs, &d);
