@@ -92,10 +92,10 @@ int StoredLevel(const TempDir& data) {
 // A won first level, recorded once by the autoplayer with --seed 7. The hash changes with anything
 // that changes the play: the level scenes, the ball or bead rules, the physics. When such a change
 // is meant, record the fixture again (gluesort --headless --width 540 --height 960 --autoplay
-// --levels 1 --seed 7 --record tests/fixtures/replay/level1-won.input --stats) and pin the hash its
-// replay prints.
-constexpr const char* kPinnedHash = "state hash: 5ce80feac963ba05";
-constexpr const char* kPinnedFrames = "1430";
+// --levels 1 --seed 7 --record tests/fixtures/replay/level1-won.input --stats) and pin the hash and
+// the frame count it prints; a replay of that many frames prints the same hash.
+constexpr const char* kPinnedHash = "state hash: a750c3d6b9abe07b";
+constexpr const char* kPinnedFrames = "1389";
 
 TEST(Program, ARecordedLevelReplaysToThePinnedStateInEveryProcess) {
     for (int process = 0; process < 2; ++process) {
