@@ -78,7 +78,9 @@ void Autoplayer::Tick(double now) {
     UIBase* start = _scene.OpenPanel("UIStartPanel");
     if (!_inLevel) {
         if (!start || state != GameState::LevelStart) {
-            if (_outcomes.empty() && now > _settings.startBudget) GiveUp("the start panel never opened");
+            if (now - _lastLevelEnded > _settings.startBudget)
+                GiveUp(_outcomes.empty() ? "the start panel never opened"
+                                         : fmt::format("the start panel of the level after level {} never opened", _outcomes.back().realLevel));
             return;
         }
         _inLevel = true;
@@ -364,6 +366,7 @@ void Autoplayer::Release() {
 }
 
 void Autoplayer::EndLevel(bool won) {
+    _lastLevelEnded = _resultAt;
     _resultPressed = false;
     _inLevel = false;
     LevelOutcome outcome{_realLevel, _sceneLevel, won, _resultAt - _levelBegan};

@@ -36,7 +36,7 @@ public:
         AutoplayMode mode = AutoplayMode::Win;
         int levels = 0;                // levels to play; 0 goes on for ever
         double levelBudget = 90.0;     // game seconds a level may take before the player gives up
-        double startBudget = 30.0;     // game seconds to wait for the first start panel
+        double startBudget = 30.0;     // game seconds to wait for a level's start panel
     };
 
     Autoplayer(Settings settings, PointerSink sink);
@@ -82,6 +82,7 @@ private:
 
     // The level in hand.
     bool _inLevel = false;
+    double _lastLevelEnded = 0.0;  // game time of the press that ended the last level
     double _levelBegan = 0.0;
     int _realLevel = 0;
     int _sceneLevel = 0;
