@@ -7,16 +7,17 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 levels=${1:-200}
 sanitized_levels=${2:-20}
-every=20
 status=0
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-# Plays LEVELS levels with the program at PATH; prints the memory every $every levels; fails on
-# a level lost or given up, an error in the log, or a run that ends badly.
+# Plays COUNT levels with PROGRAM; prints the memory every EVERY levels; fails on a level lost or
+# given up, an error in the log, a run that ends badly, or (with GROWTH=check) memory that grows
+# 5% or more from the first report to the last. The sanitizers' own memory (a quarantine of freed
+# blocks) grows by design, so their run only reports it.
 soak() {
-  local program=$1 count=$2 label=$3
+  local program=$1 count=$2 label=$3 every=$4 growth=$5
   local data="$scratch/$label-data" log="$scratch/$label.log" out="$scratch/$label.out"
   local first="" last="" played=0
   coproc SOAK { exec "$program" --headless --autoplay --levels "$count" --data-dir "$data" --log-level warning 2>"$log"; }
@@ -45,22 +46,22 @@ soak() {
     status=1
   fi
   if [ -n "$first" ] && [ -n "$last" ]; then
-    awk -v l="$label" -v e="$every" -v n="$played" -v a="$first" -v b="$last" \
-      'BEGIN { printf "%s: resident memory growth from level %d to %d: %.1f%% (goal < 5%%)\n", l, e, n, (b - a) * 100 / a }'
-    if ! awk -v a="$first" -v b="$last" 'BEGIN { exit !((b - a) * 100 / a < 5) }'; then status=1; fi
+    awk -v l="$label" -v e="$every" -v n="$played" -v a="$first" -v b="$last" -v g="$growth" \
+      'BEGIN { printf "%s: resident memory growth from level %d to %d: %.1f%%%s\n", l, e, n, (b - a) * 100 / a, g == "check" ? " (goal < 5%)" : "" }'
+    if [ "$growth" = check ] && ! awk -v a="$first" -v b="$last" 'BEGIN { exit !((b - a) * 100 / a < 5) }'; then status=1; fi
   fi
 }
 
 export CCACHE_BASEDIR="$PWD"
 cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build/bench -j4 --target gluesort >/dev/null
-soak build/bench/app/gluesort "$levels" release
+soak build/bench/app/gluesort "$levels" release 20 check
 
 if (( sanitized_levels > 0 )); then
   cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGLUESORT_SANITIZE=ON >/dev/null
   cmake --build build/test -j4 --target gluesort >/dev/null
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    soak build/test/app/gluesort "$sanitized_levels" sanitized
+    soak build/test/app/gluesort "$sanitized_levels" sanitized 5 report
 fi
 if (( status == 0 )); then echo "soak: passed"; else echo "soak: FAILED" >&2; fi
 exit $status
