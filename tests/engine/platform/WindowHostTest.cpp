@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 using namespace engine;
 
@@ -99,4 +101,21 @@ TEST_F(WindowHostTest, ClosingTheWindowEndsTheRunCleanly) {
     PushWindowEvent(SDL_WINDOWEVENT_CLOSE);
     EXPECT_EQ(host->Run(), 0);
     EXPECT_EQ(host->FramesRun(), 0);
+}
+
+// Keys the host does not keep for itself reach the program by name (F3 shows the debug figures);
+// the fullscreen keys and repeats do not.
+TEST_F(WindowHostTest, OtherKeysReachTheProgramByName) {
+    std::vector<std::string> keys;
+    host->KeyDown = [&keys](const std::string& key) { keys.push_back(key); };
+    PushKey(SDLK_F3);
+    PushKey(SDLK_F11);
+    SDL_Event repeat{};
+    repeat.type = SDL_KEYDOWN;
+    repeat.key.keysym.sym = SDLK_F3;
+    repeat.key.repeat = 1;
+    SDL_PushEvent(&repeat);
+    PushKey(SDLK_a);
+    host->Step();
+    EXPECT_EQ(keys, (std::vector<std::string>{"F3", "A"}));
 }
