@@ -10,7 +10,7 @@
 
 namespace Assets::Tool {
 
-GLUESORT_REGISTER_COMPONENT(::Assets::Tool::Pools, ::Singleton<::Assets::Tool::Pools>);
+GLUESORT_REGISTER_COMPONENT(::Assets::Tool::Pools, ::engine::Behaviour);
 
 void Pools::Reflect(engine::TypeBuilder<Pools>& b) {
     b.Field("recycleBinCollection", &Pools::recycleBinCollection)
