@@ -15,7 +15,9 @@ pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
 pkg_check_modules(TURBOJPEG REQUIRED IMPORTED_TARGET libturbojpeg)
 pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile)
-# Digests and ciphers for the whole project.
+# The analytics client: HTTP, gzip bodies, and the project's one crypto library.
+find_package(CURL REQUIRED)
+find_package(ZLIB REQUIRED)
 pkg_check_modules(NETTLE REQUIRED IMPORTED_TARGET nettle)
 if(GLUESORT_TESTS)
   find_package(GTest REQUIRED)
