@@ -55,7 +55,7 @@ engine::Routine UIManager::LoadBgEffect(std::string eftName) {
     engine::AssetStore* store = engine::AssetStore::Current();
     if (!store) co_return;
     engine::AssetRequestPtr request = store->LoadAsync<engine::Template>("Effects/" + eftName);
-    co_await engine::WaitForOperation{request};
+    co_await request;
     auto tmpl = request->Get<engine::Template>();
     if (ticket != _bgEffectTicket || !request->IsDone() || !tmpl || !tmpl->Root()) co_return;
     engine::GameObject* effect = engine::Instantiate(*tmpl);
