@@ -11,9 +11,15 @@
 #include <string_view>
 #include <vector>
 
+#include <any>
+#include <memory>
+
 namespace engine {
 class Animator;
+class Camera;
 class Image;
+class Texture;
+struct PixelRect;
 }  // namespace engine
 
 /// Scene-graph chores: finding parts below an object by path and placing objects under parents.
@@ -78,6 +84,13 @@ public:
     }
     /// Every entry as "key=value;", in the map's order.
     static std::string GetString(const std::map<std::string, std::string>& dic);
+    /// A copy of a text-to-text map as a text-to-any map.
+    static std::map<std::string, std::any> ToObjects(const std::map<std::string, std::string>& dic);
+    /// The camera's picture of the screen, cut to the rectangle: the camera's object is switched on
+    /// for the shot and off afterwards. Null (logged) without a renderer.
+    static std::shared_ptr<engine::Texture> CaptureScreen(engine::Camera* came, const engine::PixelRect& r);
+    /// camera2's picture with camera's drawn over it, both into one target of the rectangle's size.
+    static std::shared_ptr<engine::Texture> CaptureCamera(engine::Camera* camera, engine::Camera* camera2, const engine::PixelRect& rect);
     /// On the first clip of the animator's controller with that name, an event calling the
     /// function with the data at time times the clip's length; then the animator is rebound.
     static void AddAnimationEvent(engine::Animator* animator, std::string_view clipName, std::string_view eventFunctionName,
