@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/render/ParticleSystem.h"
 
@@ -224,6 +225,28 @@ TEST_F(PoolsTest, BinsAtRunTimeEventsAndFailures) {
     Pools::Despawn(c);  // its name is no longer managed: destroyed
     Frames(1);
     EXPECT_FALSE(waiting);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PoolsTest, LeavingANamedSceneDropsTheBinsThatDoNotPersist) {
+    Pool kept = Bin(MakeTemplate("Kept"));
+    kept.PersistBetweenScenes = true;
+    Pools* pools = Registry({Bin(text), kept, Bin(MakeTemplate("Other"))});
+    engine::Scene& unnamed = engine.Scenes().CreateScene("");
+    pools->ActiveSceneChanged(&unnamed, engine.Scenes().GetActiveScene());
+    EXPECT_NE(Pools::RecycleBinForObjectName("FloatText"), nullptr);  // an unnamed scene changes nothing
+
+    engine::Scene& level = engine.Scenes().CreateScene("Level_1");
+    pools->ActiveSceneChanged(&level, engine.Scenes().GetActiveScene());
+    EXPECT_EQ(Pools::RecycleBinForObjectName("FloatText"), nullptr);
+    EXPECT_EQ(Pools::RecycleBinForObjectName("Other"), nullptr);
+    ASSERT_NE(Pools::RecycleBinForObjectName("Kept"), nullptr);
+    EXPECT_EQ(pools->recycleBinCollection.size(), 1u);
+    Frames(1);
+    EXPECT_EQ(pools->GetTransform()->ChildCount(), 5);  // the dropped bins' free clones were destroyed
 }
 
 }  // namespace
