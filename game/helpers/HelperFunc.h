@@ -55,6 +55,21 @@ public:
     /// True when val lies within val1 of targetVal.
     static bool IsEqual(float val, float targetVal, float val1);
 
+    /// The interface text TText (the game's UIText) of the object at a relative path below the
+    /// object; null, with an error, when absent. The text class is named by the caller, as the
+    /// interface stands above these helpers.
+    template <class TText>
+    static TText* FindText(const engine::Transform* tr, std::string_view textName) {
+        engine::Transform* found = tr ? tr->Find(textName) : nullptr;
+        TText* text = found ? found->GetComponent<TText>() : nullptr;
+        if (!text) engine::Log::Error("cann't find UIText, textName={} ", textName);
+        return text;
+    }
+    template <class TText>
+    static TText* FindText(const engine::GameObject* go, std::string_view textName) {
+        return FindText<TText>(go ? go->GetTransform() : nullptr, textName);
+    }
+
     /// True when the distance between val and targetVal lies within [min, max].
     static bool IsEqual(float val, float targetVal, float min, float max);
     /// Makes go a child of parent, then puts it at the world origin with no turn and unit scale.

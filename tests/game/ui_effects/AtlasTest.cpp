@@ -1,3 +1,4 @@
+#include "game/helpers/HelperFunc.h"
 #include "game/ui/AtlasDescription.h"
 #include "game/ui/AtlasManager.h"
 #include "game/ui/UIAtlas.h"
@@ -163,6 +164,14 @@ TEST(UITextTest, NumbersLineBreaksAndIds) {
     EXPECT_EQ(text->GetFont(), nullptr);
     text->SetEmpty();
     EXPECT_EQ(text->GetText(), "");
+
+    // The scene helpers find it below a panel by path.
+    engine::GameObject* panel = engine::GameObject::Create("Panel");
+    text->GetTransform()->SetParent(engine::GameObject::Create("Item", panel->GetTransform())->GetTransform());
+    EXPECT_EQ(HelperFunc::FindText<UIText>(panel, "Item/Label"), text);
+    log.Clear();
+    EXPECT_EQ(HelperFunc::FindText<UIText>(panel, "Item"), nullptr);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "cann't find UIText, textName=Item "));
 }
 
 }  // namespace
