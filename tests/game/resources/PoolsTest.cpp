@@ -81,8 +81,11 @@ TEST_F(PoolsTest, DefaultsPremakeFiveAndStackLastInFirstOut) {
     EXPECT_EQ(bin->SpawnedCount(), 6);  // the sixth was made when the stack ran dry
     EXPECT_EQ(bin->FreeCount(), 0);
 
+    engine::Ref<GameObject> handle(lent[4]);
     Pools::Despawn(lent[2]);
     Pools::Despawn(lent[4]);
+    Frames(1);
+    ASSERT_TRUE(handle);  // a returned clone lives on, its handle still good
     EXPECT_FALSE(lent[4]->ActiveSelf());
     EXPECT_EQ(lent[4]->GetTransform()->Parent(), pools->GetTransform());
     EXPECT_EQ(Pools::Spawn("FloatText", {}, kNoTurn), lent[4]);  // returned last, lent first
