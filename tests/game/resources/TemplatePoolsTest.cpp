@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <type_traits>
+
 namespace {
 
 using engine::GameObject;
@@ -164,6 +167,41 @@ TEST_F(TemplatePoolsTest, TheThreePoolsDiffer) {
     Frames(2);
     GameObject* pooled = stocked->Spawn("Crate");
     EXPECT_EQ(pooled->Name(), "Crate");
+}
+
+}  // namespace
+
+namespace {
+
+// The store's own effects, explosion and object stock up and lend.
+TEST(TemplatePoolsOfTheStore, RealTemplatesStockAndLend) {
+    const char* root = std::getenv("GLUESORT_ASSETS");
+    engine::AssetStore store(root ? root : "assets");
+    engine::AssetStore::SetCurrent(&store);
+    engine::Engine engine;
+    auto make = [](auto* tag) {
+        using P = std::remove_pointer_t<decltype(tag)>;
+        GameObject* go = GameObject::Create("[pool]");
+        go->SetActive(false);
+        P* p = go->AddComponent<P>();
+        p->OriginCount = 2;
+        go->SetActive(true);
+        return p;
+    };
+    auto* effects = make(static_cast<EffectPools*>(nullptr));
+    auto* explosions = make(static_cast<ExplosionPools*>(nullptr));
+    auto* objs = make(static_cast<ObjPools*>(nullptr));
+    for (int i = 0; i < 10; ++i) engine.Frame(0.02);
+    for (const char* name : {"Spread", "BgBubbles", "Boom"}) EXPECT_EQ(effects->FreeCount(name), 2) << name;
+    EXPECT_EQ(explosions->FreeCount("Pop"), 2);
+    EXPECT_EQ(objs->FreeCount("Star"), 2);
+    GameObject* pop = explosions->Spawn("Pop");
+    ASSERT_NE(pop, nullptr);
+    EXPECT_TRUE(pop->ActiveSelf());
+    explosions->DeSpawn(pop, 0.5f);
+    for (int i = 0; i < 30; ++i) engine.Frame(0.02);
+    EXPECT_EQ(explosions->FreeCount("Pop"), 2);
+    engine::AssetStore::SetCurrent(nullptr);
 }
 
 }  // namespace
