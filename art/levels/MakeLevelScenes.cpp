@@ -69,7 +69,9 @@ Json Rim(const std::string& name, float x, float z, float sx, float h, float sz,
     rim["components"] = Json::array({{{"type", "BoxCollider"}, {"_center", Vec(0, h / 2, 0)}, {"_size", Vec(sx, h, sz)}}});
     Json mesh = Object("Mesh", {{"position", Vec(0, h / 2, 0)}, {"scale", Vec(sx, h, sz)}});
     mesh["layer"] = "Board";
-    mesh["components"] = MeshComponents("Looks/Meshes/Cube", look + "/Rim");
+    // Rims cast no shadow: theirs would fall off the board or along its edge, and the frame
+    // keeps the draw.
+    mesh["components"] = MeshComponents("Looks/Meshes/Cube", look + "/Rim", false);
     rim["children"] = Json::array({mesh});
     return rim;
 }

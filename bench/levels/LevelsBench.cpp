@@ -14,7 +14,8 @@ constexpr int kWidth = 750, kHeight = 1334;
 
 void Report(benchmark::State& state, double cpuMs, int64_t frames, int drawCalls, int maxDrawCalls) {
     const double n = static_cast<double>(std::max<int64_t>(frames, 1));
-    state.counters["cpu_ms_per_frame"] = cpuMs / n;
+    // Wall time of the frame's work on the main thread: game, physics and submitting the draws.
+    state.counters["frame_ms"] = cpuMs / n;
     state.counters["draw_calls"] = drawCalls;
     state.counters["max_draw_calls"] = maxDrawCalls;
 }
@@ -37,8 +38,8 @@ void BM_LevelPlay(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelPlay)->DenseRange(1, 6)->Iterations(240)->Unit(benchmark::kMillisecond);
 
-// The show lasts a few seconds of game time: every iteration is one frame of it, from the
-// finger going down on the bottles until the board has turned (or the frames run out).
+// The show lasts some seconds of game time: every iteration is one frame of it, from the finger
+// going down on the bottles through the pour, the board's flight and its turn (15 s at most).
 void BM_LevelWinShow(benchmark::State& state) {
     LevelSession session(static_cast<int>(state.range(0)), kWidth, kHeight);
     if (!session.Valid() || !session.Load() || !session.Play() || !session.WinUntilPouring()) {
@@ -57,7 +58,7 @@ void BM_LevelWinShow(benchmark::State& state) {
     Report(state, cpu, state.iterations(), calls, most);
     state.counters["reached_the_turn"] = session.State() == GameState::Rotate || session.State() == GameState::LevelWin;
 }
-BENCHMARK(BM_LevelWinShow)->DenseRange(1, 6)->Iterations(420)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelWinShow)->DenseRange(1, 6)->Iterations(900)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
