@@ -94,6 +94,19 @@ bool LevelSession::Play() {
     return RunUntil(GameState::LevelPlaying, 1.0);
 }
 
+void LevelSession::HoldOverTheBalls() {
+    const glm::ivec2 size = engine::Input::ScreenSize();
+    glm::vec2 at(size.x * 0.5f, size.y * 0.5f);
+    _host->Press(at.x, at.y);
+    _host->Step();
+    // A few frames of drag to the right: the bead moves with the finger's offsets.
+    for (int i = 0; i < 12; ++i) {
+        at.x += size.x * 0.012f;
+        _host->Move(at.x, at.y);
+        _host->Step();
+    }
+}
+
 void LevelSession::CarryEveryBallHome() {
     BallMgr* roster = engine::FindObjectOfType<BallMgr>();
     RegionMgr* regions = engine::FindObjectOfType<RegionMgr>();

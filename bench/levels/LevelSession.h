@@ -34,6 +34,9 @@ public:
     bool Load();
     /// A press and a release in the middle of the screen: the start panel starts the level.
     bool Play();
+    /// The finger goes down and drags the bead over the Right region, where the Left balls start:
+    /// the bead collects, its suction streams on, while the finger stays down.
+    void HoldOverTheBalls();
     /// Puts every ball over its own region; the next win test finds the level won.
     void CarryEveryBallHome();
     /// Until the bottles have slid in and wait for the finger.

@@ -1,6 +1,6 @@
 // Frame cost of each level played from the first scene on the design screen (750 x 1334): CPU
 // time of a whole frame (game, physics and drawing) and its draw calls, scene and interface
-// together, during play with the level panel up and during the win show from the first pour to
+// together, during play with the level panel up (the bead idle, then collecting) and during the win show from the first pour to
 // the board's last turn.
 #include "bench/levels/LevelSession.h"
 
@@ -37,6 +37,26 @@ void BM_LevelPlay(benchmark::State& state) {
     Report(state, cpu, state.iterations(), calls, most);
 }
 BENCHMARK(BM_LevelPlay)->DenseRange(1, 6)->Iterations(240)->Unit(benchmark::kMillisecond);
+
+// Play with the finger down over the balls: the bead collects and shows its suction streams.
+void BM_LevelCollect(benchmark::State& state) {
+    LevelSession session(static_cast<int>(state.range(0)), kWidth, kHeight);
+    if (!session.Valid() || !session.Load() || !session.Play()) {
+        state.SkipWithError("the level did not start");
+        return;
+    }
+    session.HoldOverTheBalls();
+    double cpu = 0.0;
+    int calls = 0, most = 0;
+    for (auto _ : state) {
+        const LevelSession::Frame f = session.DrawFrame();
+        cpu += f.cpuMs;
+        calls = f.drawCalls;
+        most = std::max(most, f.drawCalls);
+    }
+    Report(state, cpu, state.iterations(), calls, most);
+}
+BENCHMARK(BM_LevelCollect)->DenseRange(1, 6)->Iterations(240)->Unit(benchmark::kMillisecond);
 
 // The show lasts some seconds of game time: every iteration is one frame of it, from the finger
 // going down on the bottles through the pour, the board's flight and its turn (15 s at most).
