@@ -61,7 +61,7 @@ public:
     bool IsNormalScreen() const;
     /// Width to height near 4:3.
     bool IsIpadScreen() const;
-    /// The first layer's size in canvas units.
+    /// The first layer's size in canvas units: the interface's size.
     glm::vec2 GetCurSize() const;
     /// A height in screen pixels in canvas units of the layer.
     float ScreenPixToUiHeight(int layer, float pixHeight) const;
