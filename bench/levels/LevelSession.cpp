@@ -19,6 +19,8 @@
 
 #include <epoxy/gl.h>
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -35,7 +37,8 @@ std::string AssetsRoot() {
 LevelSession::LevelSession(int level, int width, int height)
     : _gl(engine::GLContext::CreateOffscreen()),
       _store(AssetsRoot()),
-      _dataDir(std::filesystem::temp_directory_path() / ("gluesort-level-session-" + std::to_string(level))) {
+      _dataDir(std::filesystem::temp_directory_path() /
+               ("gluesort-level-session-" + std::to_string(level) + "-" + std::to_string(::getpid()))) {
     std::filesystem::remove_all(_dataDir);
     engine::AssetStore::SetCurrent(&_store);
     engine::HostOptions o;

@@ -14,10 +14,11 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 
+#include "support/TempDir.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <tuple>
 
 using namespace engine;
@@ -35,12 +36,11 @@ TEST_P(LevelFraming, TheBoardAndTheBeadsCornersAreOnScreen) {
     const char* env = std::getenv("GLUESORT_ASSETS");
     AssetStore store(env ? env : "assets");
     AssetStore::SetCurrent(&store);
-    const auto dataDir = std::filesystem::temp_directory_path() / "gluesort-level-framing";
-    std::filesystem::remove_all(dataDir);
+    TempDir dataDir;  // one per test: ctest runs the tests side by side
     {
         HostOptions o;
         o.headless = true;
-        o.dataDir = dataDir.string();
+        o.dataDir = dataDir.Root();
         o.width = screen.width;
         o.height = screen.height;
         HeadlessHost host(o);
@@ -76,7 +76,6 @@ TEST_P(LevelFraming, TheBoardAndTheBeadsCornersAreOnScreen) {
     }
     AssetStore::SetCurrent(nullptr);
     Screen::SetSize(750, 1334);
-    std::filesystem::remove_all(dataDir);
 }
 
 INSTANTIATE_TEST_SUITE_P(SixLevelsThreeScreens, LevelFraming,

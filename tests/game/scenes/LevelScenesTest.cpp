@@ -24,10 +24,11 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 
+#include "support/TempDir.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <fmt/format.h>
 #include <memory>
 
@@ -50,7 +51,7 @@ protected:
         AssetStore::SetCurrent(&_store);
         HostOptions o;
         o.headless = true;
-        o.dataDir = _dataDir.string();
+        o.dataDir = _dataDir.Root();
         _host = std::make_unique<HeadlessHost>(o);
         _host->GetEngine().AddSystem<AssetSystem>(_host->GetEngine(), _store);
         // The player stands at this level, so that the bead and the balls take its content.
@@ -62,7 +63,6 @@ protected:
     void TearDown() override {
         _host.reset();
         AssetStore::SetCurrent(nullptr);
-        std::filesystem::remove_all(_dataDir);
         for (const auto& e : _log.Entries()) EXPECT_LT(e.level, LogLevel::Error) << e.text;
     }
     int Level() const { return GetParam(); }
@@ -94,7 +94,7 @@ protected:
 
     LogCapture _log;
     AssetStore _store{StoreRoot()};
-    std::filesystem::path _dataDir = std::filesystem::temp_directory_path() / "gluesort-level-scenes";
+    TempDir _dataDir;  // one per test: ctest runs the tests side by side
     std::unique_ptr<HeadlessHost> _host;
 };
 
