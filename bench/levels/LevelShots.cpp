@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
     session.Host().RunSeconds(2.5);
     ok = Write(session, out + "-pour.png") && ok;
     if (session.RunUntil(GameState::Rotate, 8.0)) {
-        session.Host().RunSeconds(1.2);
+        session.Host().RunSeconds(0.2);  // some 40 degrees round: the glued top still in view
         ok = Write(session, out + "-turn.png") && ok;
     }
     if (session.RunUntil(GameState::LevelWin, 8.0)) {
