@@ -1,6 +1,7 @@
 // The game's program: reads the command line, picks a host and runs the game.
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/AssetSystem.h"
+#include "app/LevelContentCheck.h"
 #include "engine/assets/CheckAssets.h"
 #include "engine/core/Log.h"
 #include "engine/core/StartupHooks.h"
@@ -138,7 +139,8 @@ int main(int argc, char** argv) {
     engine::HostOptions options;
     engine::ParseResult parsed = engine::ParseHostOptions(argc, argv, options);
     if (!parsed.run) return parsed.exitCode;
-    if (options.checkAssets) return engine::CheckAssets(engine::AssetStore::LocateRoot(options.assetsDir, argv[0]));
+    if (options.checkAssets)
+        return engine::CheckAssets(engine::AssetStore::LocateRoot(options.assetsDir, argv[0]), CheckLevelContent);
 
     std::vector<engine::ScriptedPointer> script;
     if (!options.inputFile.empty()) {
