@@ -15,6 +15,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Shaders.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/VertexSlots.h"
 
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -41,10 +42,6 @@ unsigned MakeShadowDepthTexture(int size) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
     return id;
 }
-}  // namespace
-
-
-namespace {
 
 uint64_t g_nextDevice = 1;
 
@@ -67,6 +64,12 @@ bool InCullingMask(uint32_t mask, const GameObject& object) {
     const int layer = object.Layer();
     return layer >= 0 && layer < kLayerCount && ((mask >> layer) & 1u) != 0;
 }
+
+// More batch keys than a frame ever holds: the table is kept between frames, up to this many.
+constexpr size_t kBatchTableLimit = 4096;
+
+// A quad instance is its model matrix, colour and uv rectangle, in consecutive vec4 slots.
+constexpr unsigned kQuadInstanceSlots = VertexSlot::UVRect + 1 - VertexSlot::Model;
 
 bool Blends(ShaderKind k) { return k == ShaderKind::Transparent || k == ShaderKind::Additive; }
 
@@ -146,16 +149,12 @@ RenderDevice::RenderDevice(GLFlavour flavour) : _id(g_nextDevice++), _flavour(fl
     glGenBuffers(1, &_quadCorners);
     glBindBuffer(GL_ARRAY_BUFFER, _quadCorners);
     glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 8, nullptr);
+    glEnableVertexAttribArray(VertexSlot::Corner);
+    glVertexAttribPointer(VertexSlot::Corner, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
     glGenBuffers(1, &_quadBuffer);
     glBindBuffer(GL_ARRAY_BUFFER, _quadBuffer);
-    constexpr GLsizei stride = sizeof(QuadInstance);
-    for (GLuint i = 0; i < 6; ++i) {
-        glEnableVertexAttribArray(4 + i);
-        glVertexAttribPointer(4 + i, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(static_cast<uintptr_t>(i * 16)));
-        glVertexAttribDivisor(4 + i, 1);
-    }
+    static_assert(sizeof(QuadInstance) == kQuadInstanceSlots * kVec4Bytes, "quad instances are read as vec4 slots");
+    detail::SetUpInstanceSlots(VertexSlot::Model, kQuadInstanceSlots, sizeof(QuadInstance));
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
@@ -182,7 +181,7 @@ RenderDevice::Program& RenderDevice::ProgramFor(ShaderKind kind) { return kind =
 void RenderDevice::GatherMeshes(const Camera& camera) {
     ++_frame;
     _active.clear();
-    if (_batches.size() > 4096) {  // materials made and dropped by the thousand: start the table afresh
+    if (_batches.size() > kBatchTableLimit) {  // materials made and dropped by the thousand: start the table afresh
         _batches.clear();
         _batchIndex.clear();
     }
@@ -233,13 +232,11 @@ void RenderDevice::UploadInstances() {
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
-void RenderDevice::DrawBatch(const Batch& b, Program&, RenderStats& stats) {
+void RenderDevice::DrawBatch(const Batch& b, RenderStats& stats) {
     glBindVertexArray(b.gpu->vao);
     glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
     // ES 3.0 has no base instance, so the instance attributes are pointed at this batch's slice.
-    const uintptr_t base = b.offset * sizeof(glm::mat4);
-    for (GLuint i = 0; i < 4; ++i)
-        glVertexAttribPointer(4 + i, 4, GL_FLOAT, GL_FALSE, 64, reinterpret_cast<void*>(base + i * 16));
+    detail::PointVec4Slots(VertexSlot::Model, VertexSlot::ModelColumns, sizeof(glm::mat4), b.offset * sizeof(glm::mat4));
     const auto start = std::chrono::steady_clock::now();
     glDrawElementsInstanced(GL_TRIANGLES, b.gpu->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.matrices.size()));
     stats.DrawCallMilliseconds += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -257,7 +254,7 @@ void RenderDevice::ApplyMaterial(Program& p, const Material* m, unsigned overrid
     glBindTexture(GL_TEXTURE_2D, tex != 0 ? tex : _white);
 }
 
-bool RenderDevice::PrepareShadow(const glm::mat4&, RenderStats& stats) {
+bool RenderDevice::DrawShadowPass(RenderStats& stats) {
     _shadowStrength = 0.0f;
     Light* sun = Light::Sun();
     if (sun == nullptr || !sun->Shadows() || sun->ShadowStrength() <= 0.0f) return false;
@@ -312,7 +309,7 @@ bool RenderDevice::PrepareShadow(const glm::mat4&, RenderStats& stats) {
         const Batch& b = _batches[static_cast<size_t>(i)];
         if (Blends(b.kind) || !b.castShadows) continue;
         const int before = stats.Instances;
-        DrawBatch(b, _shadow, stats);
+        DrawBatch(b, stats);
         stats.Instances = before;
         ++stats.ShadowDrawCalls;
     }
@@ -322,7 +319,9 @@ bool RenderDevice::PrepareShadow(const glm::mat4&, RenderStats& stats) {
     return true;
 }
 
-void RenderDevice::GatherQuads(const Camera& camera, const glm::vec3& camPos, const glm::vec3& camForward) {
+void RenderDevice::GatherQuads(const Camera& camera, const CameraView& eye) {
+    const glm::vec3& camPos = eye.position;
+    const glm::vec3& camForward = eye.forward;
     _quads.clear();
     const uint32_t mask = camera.CullingMask();
     const Transform* ct = camera.GetTransform();
@@ -377,38 +376,14 @@ void RenderDevice::GatherQuads(const Camera& camera, const glm::vec3& camPos, co
     }
 }
 
+// ---- the passes of one camera -----------------------------------------------------------------
+
 void RenderDevice::DrawCamera(Camera& camera, int width, int height, RenderStats& stats) {
     glViewport(0, 0, width, height);
-    const Color bg = camera.BackgroundColor();
-    glDepthMask(GL_TRUE);
-    glDisable(GL_SCISSOR_TEST);
-    if (camera.ClearFlags() == CameraClearFlags::SolidColor) {
-        glClearColor(bg.r, bg.g, bg.b, bg.a);
-        TimedClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, stats);
-    } else if (camera.ClearFlags() == CameraClearFlags::DepthOnly) {
-        TimedClear(GL_DEPTH_BUFFER_BIT, stats);
-    }
-    const glm::mat4 view = camera.WorldToCameraMatrix();
-    const glm::mat4 viewProj = camera.ProjectionMatrix() * view;
-    const glm::vec3 camPos = camera.GetTransform()->Position();
-    const glm::vec3 camForward = camera.GetTransform()->Forward();
-
-    auto prepStart = std::chrono::steady_clock::now();
-    GatherMeshes(camera);
-    // Transparent meshes draw back to front: the farthest instance first, within a batch too.
-    _transparent.clear();
-    for (int i : _active) {
-        Batch& b = _batches[static_cast<size_t>(i)];
-        if (!Blends(b.kind)) continue;
-        std::sort(b.matrices.begin(), b.matrices.end(), [&](const glm::mat4& x, const glm::mat4& y) {
-            return glm::dot(glm::vec3(x[3]) - camPos, camForward) > glm::dot(glm::vec3(y[3]) - camPos, camForward);
-        });
-        const float d = glm::dot(glm::vec3(b.matrices.front()[3]) - camPos, camForward);
-        _transparent.push_back({b.sortingOrder, d, i, b.material, 0, false, 0, 0});
-    }
-    PackInstances();
-    stats.PrepareMilliseconds += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - prepStart).count();
-    UploadInstances();
+    ClearTarget(camera, stats);
+    const CameraView eye{camera.ProjectionMatrix() * camera.WorldToCameraMatrix(), camera.GetTransform()->Position(),
+                         camera.GetTransform()->Forward()};
+    PrepareMeshes(camera, eye, stats);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -417,9 +392,52 @@ void RenderDevice::DrawCamera(Camera& camera, int width, int height, RenderStats
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
-    PrepareShadow(view, stats);
+    DrawShadowPass(stats);
     glViewport(0, 0, width, height);
 
+    SetLightAndCamera(eye);
+    DrawOpaquePass(stats);
+    PrepareQuads(camera, eye, stats);
+    DrawTransparentPass(eye, stats);
+
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glUseProgram(0);
+    ++stats.Cameras;
+}
+
+void RenderDevice::ClearTarget(const Camera& camera, RenderStats& stats) {
+    glDepthMask(GL_TRUE);
+    glDisable(GL_SCISSOR_TEST);
+    if (camera.ClearFlags() == CameraClearFlags::SolidColor) {
+        const Color bg = camera.BackgroundColor();
+        glClearColor(bg.r, bg.g, bg.b, bg.a);
+        TimedClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, stats);
+    } else if (camera.ClearFlags() == CameraClearFlags::DepthOnly) {
+        TimedClear(GL_DEPTH_BUFFER_BIT, stats);
+    }
+}
+
+void RenderDevice::PrepareMeshes(const Camera& camera, const CameraView& eye, RenderStats& stats) {
+    const auto start = std::chrono::steady_clock::now();
+    GatherMeshes(camera);
+    // Transparent meshes draw back to front: the farthest instance first, within a batch too.
+    _transparent.clear();
+    auto depth = [&](const glm::mat4& m) { return glm::dot(glm::vec3(m[3]) - eye.position, eye.forward); };
+    for (int i : _active) {
+        Batch& b = _batches[static_cast<size_t>(i)];
+        if (!Blends(b.kind)) continue;
+        std::sort(b.matrices.begin(), b.matrices.end(), [&](const glm::mat4& x, const glm::mat4& y) { return depth(x) > depth(y); });
+        _transparent.push_back({b.sortingOrder, depth(b.matrices.front()), i, b.material, 0, false, 0, 0});
+    }
+    PackInstances();
+    stats.PrepareMilliseconds += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    UploadInstances();
+}
+
+void RenderDevice::SetLightAndCamera(const CameraView& eye) {
     Light* sun = Light::Sun();
     const glm::vec3 lightDir = sun ? sun->GetTransform()->Forward() : glm::vec3(0.0f, -1.0f, 0.0f);
     const Color lc = sun ? sun->GetColor() : Color::Black();
@@ -427,17 +445,19 @@ void RenderDevice::DrawCamera(Camera& camera, int width, int height, RenderStats
     const Color amb = RenderSettings::AmbientLight();
     for (Program* p : {&_lit, &_unlit}) {
         glUseProgram(p->program.Id());
-        glUniformMatrix4fv(p->viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+        glUniformMatrix4fv(p->viewProj, 1, GL_FALSE, glm::value_ptr(eye.viewProj));
         if (p->lightViewProj >= 0) glUniformMatrix4fv(p->lightViewProj, 1, GL_FALSE, glm::value_ptr(_lightViewProj));
         if (p->lightDir >= 0) glUniform3f(p->lightDir, lightDir.x, lightDir.y, lightDir.z);
         if (p->lightColor >= 0) glUniform3f(p->lightColor, lc.r * li, lc.g * li, lc.b * li);
         if (p->ambient >= 0) glUniform3f(p->ambient, amb.r, amb.g, amb.b);
-        if (p->cameraPos >= 0) glUniform3f(p->cameraPos, camPos.x, camPos.y, camPos.z);
+        if (p->cameraPos >= 0) glUniform3f(p->cameraPos, eye.position.x, eye.position.y, eye.position.z);
         if (p->shadowTexel >= 0) glUniform1f(p->shadowTexel, 1.0f / static_cast<float>(_shadowSize));
     }
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, _shadowStrength > 0.0f ? _shadowDepth : _emptyShadow);
+}
 
+void RenderDevice::DrawOpaquePass(RenderStats& stats) {
     for (ShaderKind kind : {ShaderKind::Lit, ShaderKind::Unlit}) {
         Program& p = ProgramFor(kind);
         glUseProgram(p.program.Id());
@@ -446,12 +466,14 @@ void RenderDevice::DrawCamera(Camera& camera, int width, int height, RenderStats
             if (b.kind != kind) continue;
             ApplyMaterial(p, b.material, 0);
             if (p.shadowStrength >= 0) glUniform1f(p.shadowStrength, b.receiveShadows ? _shadowStrength : 0.0f);
-            DrawBatch(b, p, stats);
+            DrawBatch(b, stats);
         }
     }
+}
 
-    prepStart = std::chrono::steady_clock::now();
-    GatherQuads(camera, camPos, camForward);
+void RenderDevice::PrepareQuads(const Camera& camera, const CameraView& eye, RenderStats& stats) {
+    const auto start = std::chrono::steady_clock::now();
+    GatherQuads(camera, eye);
     std::stable_sort(_transparent.begin(), _transparent.end(), [](const TransparentItem& a, const TransparentItem& b) {
         return a.order != b.order ? a.order < b.order : a.distance > b.distance;
     });
@@ -464,16 +486,19 @@ void RenderDevice::DrawCamera(Camera& camera, int width, int height, RenderStats
                             _quads.begin() + static_cast<std::ptrdiff_t>(t.first + t.count));
         t.first = first;
     }
-    stats.PrepareMilliseconds += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - prepStart).count();
-    if (!_quadScratch.empty()) {
-        glBindBuffer(GL_ARRAY_BUFFER, _quadBuffer);
-        const size_t bytes = _quadScratch.size() * sizeof(QuadInstance);
-        if (bytes > _quadCapacity) _quadCapacity = std::max(bytes, _quadCapacity * 2);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_quadCapacity), nullptr, GL_STREAM_DRAW);
-        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), _quadScratch.data());
-        glBindBuffer(GL_ARRAY_BUFFER, 0);
-    }
+    stats.PrepareMilliseconds += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    if (_quadScratch.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, _quadBuffer);
+    const size_t bytes = _quadScratch.size() * sizeof(QuadInstance);
+    if (bytes > _quadCapacity) _quadCapacity = std::max(bytes, _quadCapacity * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_quadCapacity), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), _quadScratch.data());
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
 
+// Transparent mesh batches, sprites and particles in one back-to-front order; runs of quads that
+// share material, texture and look go out as one call.
+void RenderDevice::DrawTransparentPass(const CameraView& eye, RenderStats& stats) {
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
     for (size_t i = 0; i < _transparent.size();) {
@@ -482,13 +507,7 @@ void RenderDevice::DrawCamera(Camera& camera, int width, int height, RenderStats
         if (kind == ShaderKind::Additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
         else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         if (t.batch >= 0) {
-            glEnable(GL_CULL_FACE);
-            Program& p = _lit;
-            glUseProgram(p.program.Id());
-            ApplyMaterial(p, t.material, 0);
-            const Batch& b = _batches[static_cast<size_t>(t.batch)];
-            if (p.shadowStrength >= 0) glUniform1f(p.shadowStrength, b.receiveShadows ? _shadowStrength : 0.0f);
-            DrawBatch(b, p, stats);
+            DrawTransparentBatch(t, stats);
             ++i;
             continue;
         }
@@ -499,29 +518,35 @@ void RenderDevice::DrawCamera(Camera& camera, int width, int height, RenderStats
             count += _transparent[j].count;
             ++j;
         }
-        glDisable(GL_CULL_FACE);
-        glUseProgram(_quad.program.Id());
-        glUniformMatrix4fv(_quad.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-        glUniform1f(_quad.softDisc, t.softDisc ? 1.0f : 0.0f);
-        ApplyMaterial(_quad, t.material, t.texture);
-        glBindVertexArray(_quadVao);
-        glBindBuffer(GL_ARRAY_BUFFER, _quadBuffer);
-        const uintptr_t base = t.first * sizeof(QuadInstance);
-        for (GLuint a = 0; a < 6; ++a)
-            glVertexAttribPointer(4 + a, 4, GL_FLOAT, GL_FALSE, sizeof(QuadInstance), reinterpret_cast<void*>(base + a * 16));
-        const auto start = std::chrono::steady_clock::now();
-        glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(count));
-        stats.DrawCallMilliseconds += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        ++stats.DrawCalls;
-        stats.Instances += static_cast<int>(count);
+        DrawQuadRun(t, count, eye, stats);
         i = j;
     }
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-    glBindVertexArray(0);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glUseProgram(0);
-    ++stats.Cameras;
+}
+
+void RenderDevice::DrawTransparentBatch(const TransparentItem& t, RenderStats& stats) {
+    glEnable(GL_CULL_FACE);
+    Program& p = _lit;
+    glUseProgram(p.program.Id());
+    ApplyMaterial(p, t.material, 0);
+    const Batch& b = _batches[static_cast<size_t>(t.batch)];
+    if (p.shadowStrength >= 0) glUniform1f(p.shadowStrength, b.receiveShadows ? _shadowStrength : 0.0f);
+    DrawBatch(b, stats);
+}
+
+void RenderDevice::DrawQuadRun(const TransparentItem& first, size_t count, const CameraView& eye, RenderStats& stats) {
+    glDisable(GL_CULL_FACE);
+    glUseProgram(_quad.program.Id());
+    glUniformMatrix4fv(_quad.viewProj, 1, GL_FALSE, glm::value_ptr(eye.viewProj));
+    glUniform1f(_quad.softDisc, first.softDisc ? 1.0f : 0.0f);
+    ApplyMaterial(_quad, first.material, first.texture);
+    glBindVertexArray(_quadVao);
+    glBindBuffer(GL_ARRAY_BUFFER, _quadBuffer);
+    detail::PointVec4Slots(VertexSlot::Model, kQuadInstanceSlots, sizeof(QuadInstance), first.first * sizeof(QuadInstance));
+    const auto start = std::chrono::steady_clock::now();
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(count));
+    stats.DrawCallMilliseconds += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    ++stats.DrawCalls;
+    stats.Instances += static_cast<int>(count);
 }
 
 }  // namespace engine
