@@ -17,10 +17,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 #include <memory>
-#include <sstream>
 
 // SDL keeps a D-Bus session connection that it never fully frees at exit (SDL 2.26); it is not ours
 // to free, so sanitizer builds do not count it as a leak.
@@ -29,15 +27,6 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so
 namespace {
 volatile std::sig_atomic_t g_interrupted = 0;
 void OnSignal(int) { g_interrupted = 1; }
-
-bool ReadFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return true;
-}
 
 bool HasDisplay() {
     const char* x11 = std::getenv("DISPLAY");
@@ -138,12 +127,8 @@ int main(int argc, char** argv) {
 
     std::vector<engine::ScriptedPointer> script;
     if (!options.inputFile.empty()) {
-        std::string text, error;
-        if (!ReadFile(options.inputFile, text)) {
-            std::cerr << "gluesort: --input: cannot read " << options.inputFile << "\n";
-            return 2;
-        }
-        if (!engine::ParseInputScript(text, options.inputFile, script, error)) {
+        std::string error;
+        if (!engine::ReadInputScript(options.inputFile, script, error)) {
             std::cerr << "gluesort: --input: " << error << "\n";
             return 2;
         }

@@ -16,6 +16,10 @@ function(gluesort_test name)
   add_executable(test_${name} ${T_SOURCES})
   target_link_libraries(test_${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+  # Tests read the store of the source tree, which holds the art only once it has been made.
+  if(TARGET gluesort_art)
+    add_dependencies(test_${name} gluesort_art)
+  endif()
   gtest_discover_tests(test_${name} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} DISCOVERY_TIMEOUT 60
                        PROPERTIES ENVIRONMENT "GLUESORT_ASSETS=${PROJECT_SOURCE_DIR}/assets")
 endfunction()
@@ -27,6 +31,9 @@ function(gluesort_bench name)
   target_link_libraries(bench_${name} PRIVATE ${B_LIBS} benchmark::benchmark)
   target_include_directories(bench_${name} PRIVATE ${PROJECT_SOURCE_DIR})
   set_target_properties(bench_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+  if(TARGET gluesort_art)
+    add_dependencies(bench_${name} gluesort_art)
+  endif()
 endfunction()
 
 # gluesort_game_module(NAME DEPS...): one library per game subsystem folder (game/NAME).

@@ -11,7 +11,9 @@ GLUESORT_PACKAGES=(
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri   # offscreen rendering on Mesa
   libbullet-dev libsqlite3-dev nlohmann-json3-dev
   libspdlog-dev libfmt-dev libfreetype-dev libstb-dev libtweeny-dev libcli11-dev
+  libpng-dev libturbojpeg0-dev libvorbis-dev   # picture and sound decoders for asset files
   fonts-comfortaa fonts-lato
+  librsvg2-bin sox                       # the store's pictures and sounds are made at build (art/)
 )
 
 missing=()

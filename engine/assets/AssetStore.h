@@ -16,7 +16,7 @@ namespace engine {
 
 /// What a file of the store holds, decided by its file name ending.
 enum class AssetFileKind {
-    Text,            ///< .txt, .json, .csv, .xml
+    Text,            ///< .txt, .json, .csv, .xml, .frag (an interface shader stage)
     Image,           ///< .png, .jpg: a texture or a whole-texture sprite
     Sprite,          ///< .sprite.json: a rectangle of a texture
     Material,        ///< .mat.json

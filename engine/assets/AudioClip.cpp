@@ -3,11 +3,12 @@
 #include "engine/assets/AssetStore.h"
 #include "engine/core/Log.h"
 
-#define STB_VORBIS_HEADER_ONLY
-#include <stb_vorbis.h>
+#include <vorbis/vorbisfile.h>
 
-#include <climits>
 #include <cstdint>
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
 
 namespace engine {
 
@@ -52,19 +53,60 @@ bool AudioClip::ParseWav(std::string_view b, AudioClip& out) {
     return false;
 }
 
+namespace {
+
+// libvorbisfile reads through callbacks; these serve it the bytes already in memory.
+struct MemoryStream {
+    std::string_view bytes;
+    size_t at = 0;
+};
+
+size_t ReadMemory(void* into, size_t size, size_t count, void* source) {
+    auto* m = static_cast<MemoryStream*>(source);
+    if (size == 0) return 0;
+    size_t n = std::min(count, (m->bytes.size() - m->at) / size);
+    std::memcpy(into, m->bytes.data() + m->at, n * size);
+    m->at += n * size;
+    return n;
+}
+
+int SeekMemory(void* source, ogg_int64_t offset, int whence) {
+    auto* m = static_cast<MemoryStream*>(source);
+    ogg_int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? static_cast<ogg_int64_t>(m->at)
+                                                                   : static_cast<ogg_int64_t>(m->bytes.size());
+    if (offset < -base || offset > static_cast<ogg_int64_t>(m->bytes.size()) - base) return -1;
+    m->at = static_cast<size_t>(base + offset);
+    return 0;
+}
+
+long TellMemory(void* source) { return static_cast<long>(static_cast<MemoryStream*>(source)->at); }
+
+}  // namespace
+
 bool AudioClip::ParseOgg(std::string_view b, AudioClip& out) {
-    if (b.size() < 4 || b.substr(0, 4) != "OggS" || b.size() > static_cast<size_t>(INT_MAX)) return false;
-    int error = 0;
-    stb_vorbis* v = stb_vorbis_open_memory(reinterpret_cast<const unsigned char*>(b.data()), static_cast<int>(b.size()),
-                                           &error, nullptr);
-    if (!v) return false;
-    stb_vorbis_info info = stb_vorbis_get_info(v);
-    out._format = Format::Ogg;
-    out._channels = info.channels;
-    out._frequency = static_cast<int>(info.sample_rate);
-    out._samples = stb_vorbis_stream_length_in_samples(v);
-    stb_vorbis_close(v);
-    return out._frequency > 0;
+    if (b.size() < 4 || b.substr(0, 4) != "OggS") return false;
+    MemoryStream stream{b};
+    OggVorbis_File vf;
+    if (ov_open_callbacks(&stream, &vf, nullptr, 0, {ReadMemory, SeekMemory, nullptr, TellMemory}) != 0) return false;
+    // Every chained part is checked: the mixer decodes the whole clip into memory when it plays it.
+    bool ok = ov_streams(&vf) > 0;
+    for (long link = 0; ok && link < ov_streams(&vf); ++link) {
+        const vorbis_info* info = ov_info(&vf, static_cast<int>(link));
+        ok = info && info->channels >= 1 && info->channels <= kMaxChannels && info->rate >= 1 && info->rate <= kMaxFrequency;
+    }
+    const ogg_int64_t samples = ok ? ov_pcm_total(&vf, -1) : -1;
+    if (ok && samples >= 0 && samples <= kMaxSampleValues) {
+        const vorbis_info* first = ov_info(&vf, 0);
+        ok = samples * first->channels <= kMaxSampleValues;
+        out._format = Format::Ogg;
+        out._channels = first->channels;
+        out._frequency = static_cast<int>(first->rate);
+        out._samples = samples;
+    } else {
+        ok = false;
+    }
+    ov_clear(&vf);
+    return ok;
 }
 
 bool AudioClip::Parse(std::string bytes, AudioClip& out) {

@@ -26,7 +26,13 @@ public:
     /// The file as it is on disk.
     const std::string& Bytes() const { return _bytes; }
 
-    /// Reads the header of WAV or OGG Vorbis bytes; false when they are neither.
+    /// The most channels, sample frames a second and sample values (frames times channels: 128 MiB
+    /// decoded, 11 minutes of 48 kHz stereo) an OGG Vorbis clip may have.
+    static constexpr int kMaxChannels = 8;
+    static constexpr long kMaxFrequency = 192000;
+    static constexpr long long kMaxSampleValues = 64ll << 20;
+
+    /// Reads the header of WAV or OGG Vorbis bytes; false when they are neither, or past the limits.
     static bool Parse(std::string bytes, AudioClip& out);
     /// Store loader for .wav and .ogg files.
     static std::shared_ptr<Asset> LoadFrom(AssetStore& store, const AssetFile& file);

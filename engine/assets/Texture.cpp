@@ -4,30 +4,98 @@
 #include "engine/assets/AssetStore.h"
 #include "engine/core/Log.h"
 
-#include <stb_image.h>
+#include <png.h>
+#include <turbojpeg.h>
 
-#include <cstring>
-#include <limits>
+#include <memory>
 
 namespace engine {
+
+namespace {
+
+constexpr std::string_view kPngSignature{"\x89PNG\r\n\x1a\n", 8};
+constexpr std::string_view kJpegSignature{"\xff\xd8\xff", 3};
+
+// Checked from the header, before any pixel is decoded or any buffer made for them.
+std::string SizeProblem(uint64_t width, uint64_t height) {
+    if (width == 0 || height == 0 || width > Texture::kMaxSide || height > Texture::kMaxSide ||
+        width * height > Texture::kMaxPixels)
+        return fmt::format("a picture of {}x{} pixels; at most {} a side and {} pixels are read", width, height,
+                           Texture::kMaxSide, Texture::kMaxPixels);
+    return {};
+}
+
+bool DecodePng(std::string_view bytes, int& width, int& height, std::vector<uint8_t>& pixels, std::string& why) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
+        why = image.message;
+        return false;
+    }
+    if (why = SizeProblem(image.width, image.height); !why.empty()) {
+        png_image_free(&image);
+        return false;
+    }
+    image.format = PNG_FORMAT_RGBA;
+    const auto stride = static_cast<png_int_32>(PNG_IMAGE_ROW_STRIDE(image));
+    pixels.assign(PNG_IMAGE_SIZE(image), 0);
+    // A negative stride stores the rows bottom first, the order GL samples them in.
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), -stride, nullptr)) {
+        why = image.message;
+        png_image_free(&image);
+        return false;
+    }
+    width = static_cast<int>(image.width);
+    height = static_cast<int>(image.height);
+    return true;
+}
+
+bool DecodeJpeg(std::string_view bytes, int& width, int& height, std::vector<uint8_t>& pixels, std::string& why) {
+    std::unique_ptr<void, int (*)(tjhandle)> handle(tjInitDecompress(), &tjDestroy);
+    if (!handle) {
+        why = tjGetErrorStr2(nullptr);
+        return false;
+    }
+    auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    int w = 0, h = 0, subsampling = 0, colourspace = 0;
+    if (tjDecompressHeader3(handle.get(), data, bytes.size(), &w, &h, &subsampling, &colourspace) != 0) {
+        why = tjGetErrorStr2(handle.get());
+        return false;
+    }
+    if (why = SizeProblem(static_cast<uint64_t>(w), static_cast<uint64_t>(h)); !why.empty()) return false;
+    pixels.assign(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0);
+    // A progressive file of endless scans takes endless time; the limit stops it.
+    if (tjDecompress2(handle.get(), data, bytes.size(), pixels.data(), w, 0, h, TJPF_RGBA,
+                      TJFLAG_BOTTOMUP | TJFLAG_LIMITSCANS) != 0 &&
+        tjGetErrorCode(handle.get()) != TJERR_WARNING) {
+        why = tjGetErrorStr2(handle.get());
+        return false;
+    }
+    width = w;
+    height = h;
+    return true;
+}
+
+}  // namespace
 
 Texture::Texture(int width, int height, std::vector<uint8_t> rgba)
     : _width(width), _height(height), _pixels(std::move(rgba)) {}
 
-bool Texture::Decode(std::string_view bytes, Texture& out) {
-    if (bytes.empty() || bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) return false;
-    int w = 0, h = 0, channels = 0;
-    stbi_uc* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()),
-                                          &w, &h, &channels, 4);
-    if (!data) return false;
-    const size_t row = static_cast<size_t>(w) * 4;
+bool Texture::Decode(std::string_view bytes, Texture& out, std::string* why) {
+    std::string problem;
+    int w = 0, h = 0;
+    std::vector<uint8_t> pixels;
+    bool ok = false;
+    if (bytes.starts_with(kPngSignature)) ok = DecodePng(bytes, w, h, pixels, problem);
+    else if (bytes.starts_with(kJpegSignature)) ok = DecodeJpeg(bytes, w, h, pixels, problem);
+    else problem = "neither a PNG nor a JPEG file";
+    if (!ok) {
+        if (why) *why = problem.empty() ? "unreadable" : problem;
+        return false;
+    }
     out._width = w;
     out._height = h;
-    out._pixels.resize(row * static_cast<size_t>(h));
-    // stb gives the top row first; flipping here keeps the origin at the bottom left everywhere.
-    for (int y = 0; y < h; ++y)
-        std::memcpy(out._pixels.data() + row * static_cast<size_t>(h - 1 - y), data + row * static_cast<size_t>(y), row);
-    stbi_image_free(data);
+    out._pixels = std::move(pixels);
     return true;
 }
 
@@ -35,8 +103,9 @@ std::shared_ptr<Asset> Texture::LoadFrom(AssetStore& store, const AssetFile& fil
     std::string bytes;
     if (!store.ReadFile(file, bytes)) return nullptr;
     auto tex = std::make_shared<Texture>();
-    if (!Decode(bytes, *tex)) {
-        Log::Error("{}: not a picture stb_image can read ({})", file.fileName, stbi_failure_reason());
+    std::string why;
+    if (!Decode(bytes, *tex, &why)) {
+        Log::Error("{}: not a picture that can be read: {}", file.fileName, why);
         return nullptr;
     }
     return tex;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -25,8 +26,14 @@ public:
     /// width * height * 4 bytes, bottom row first.
     const std::vector<uint8_t>& Pixels() const { return _pixels; }
 
-    /// Decodes image bytes; false when they are not an image stb_image reads.
-    static bool Decode(std::string_view bytes, Texture& out);
+    /// The largest picture read: at most this many pixels a side...
+    static constexpr uint64_t kMaxSide = 8192;
+    /// ...and this many in all (64 MiB of pixels).
+    static constexpr uint64_t kMaxPixels = 4096 * 4096;
+
+    /// Decodes PNG or JPEG bytes (told by their signature); false, with the reason in why, when they
+    /// are neither, are damaged or hold a picture past the size limits.
+    static bool Decode(std::string_view bytes, Texture& out, std::string* why = nullptr);
     /// Store loader for .png and .jpg files.
     static std::shared_ptr<Asset> LoadFrom(AssetStore& store, const AssetFile& file);
 

@@ -114,6 +114,9 @@ PhysicsWorld::~PhysicsWorld() { OnShutdown(); }
 void PhysicsWorld::OnShutdown() {
     if (_shutdown) return;
     _shutdown = true;
+    for (auto& b : _leaving) RemoveFromWorld(*b);
+    _leaving.clear();
+    _retune.clear();
     for (auto& b : _bodies) {
         RemoveFromWorld(*b);
         for (Collider* c : b->colliders) c->_body = nullptr;
@@ -142,7 +145,12 @@ void PhysicsWorld::ApplySettings(const PhysicsSettings& settings) {
 
 btDiscreteDynamicsWorld& PhysicsWorld::BulletWorld() { return _bt->world; }
 
-int PhysicsWorld::BodyCount() const { return _bt->world.getNumCollisionObjects(); }
+int PhysicsWorld::BodyCount() const {
+    // Bodies on their way out are no longer counted, though Bullet still holds them until the next batch.
+    int leaving = 0;
+    for (auto& b : _leaving) leaving += b->inWorld;
+    return _bt->world.getNumCollisionObjects() - leaving;
+}
 
 int PhysicsWorld::AwakeCount() const {
     int n = 0;
@@ -215,11 +223,20 @@ void PhysicsWorld::RemoveRigidbody(Rigidbody& rb) {
 
 void PhysicsWorld::ReleaseIfEmpty(PhysicsBody& b) {
     if (!b.colliders.empty() || b.rigidbody) return;
-    RemoveFromWorld(b);
-    _dirty.erase(std::remove(_dirty.begin(), _dirty.end(), &b), _dirty.end());
+    if (b.dirty) _dirty.erase(std::remove(_dirty.begin(), _dirty.end(), &b), _dirty.end());
+    if (b.retune) _retune.erase(std::remove(_retune.begin(), _retune.end(), &b), _retune.end());
+    b.dirty = b.retune = false;
     const size_t i = b.index;
     std::swap(_bodies[i], _bodies.back());
     _bodies[i]->index = i;
+    // A level's worth of bodies going in one frame leaves Bullet in one pass before the next step
+    // or query, rather than each rescanning every contact pair on its way out.
+    if (b.inWorld) {
+        b.leaving = true;
+        b.object = nullptr;
+        b.transform = nullptr;
+        _leaving.push_back(std::move(_bodies.back()));
+    }
     _bodies.pop_back();
 }
 
@@ -229,12 +246,78 @@ void PhysicsWorld::MarkDirty(PhysicsBody& b) {
     _dirty.push_back(&b);
 }
 
+void PhysicsWorld::MarkRetune(PhysicsBody& b) {
+    if (b.dirty || b.retune) return;
+    b.retune = true;
+    _retune.push_back(&b);
+}
+
 void PhysicsWorld::RemoveFromWorld(PhysicsBody& b) {
     if (!b.inWorld) return;
     WakeTouching(b);
     _bt->world.removeRigidBody(b.body.get());
     b.inWorld = false;
     _structureChanged = true;
+}
+
+namespace {
+// Marks the Bullet objects of one batch on their way out of the world.
+constexpr int kLeavingMark = 0x6C76;
+// Below this many bodies the one-pass removal costs more than it saves.
+constexpr size_t kOnePassRemovalFrom = 8;
+
+bool Leaving(const btCollisionObject* o) { return o && o->getUserIndex3() == kLeavingMark; }
+
+struct LeavingPairs : btOverlapCallback {
+    bool processOverlap(btBroadphasePair& pair) override {
+        return Leaving(static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject)) ||
+               Leaving(static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject));
+    }
+};
+}  // namespace
+
+void PhysicsWorld::RemoveManyFromWorld(const std::vector<PhysicsBody*>& bodies) {
+    size_t inWorld = 0;
+    for (PhysicsBody* b : bodies) inWorld += b->inWorld;
+    if (inWorld < kOnePassRemovalFrom) {
+        for (PhysicsBody* b : bodies) RemoveFromWorld(*b);
+        return;
+    }
+    for (PhysicsBody* b : bodies)
+        if (b->inWorld) b->body->setUserIndex3(kLeavingMark);
+    // One walk over the contacts wakes whatever rested on a leaving body.
+    btDispatcher& d = _bt->dispatcher;
+    for (int i = 0, n = d.getNumManifolds(); i < n; ++i) {
+        btPersistentManifold* m = d.getManifoldByIndexInternal(i);
+        auto* a = const_cast<btCollisionObject*>(m->getBody0());
+        auto* c = const_cast<btCollisionObject*>(m->getBody1());
+        if (Leaving(a) && !Leaving(c) && !c->isStaticOrKinematicObject()) c->activate();
+        if (Leaving(c) && !Leaving(a) && !a->isStaticOrKinematicObject()) a->activate();
+    }
+    // One walk over the pair cache drops every pair of a leaving body (and its contacts). Bullet would
+    // walk the whole cache twice for each body it removes, so the removals then run with an empty one.
+    btOverlappingPairCache* pairs = _bt->broadphase.m_paircache;
+    LeavingPairs leavingPairs;
+    pairs->processAllOverlappingPairs(&leavingPairs, &d);
+    btNullPairCache none;
+    _bt->broadphase.m_paircache = &none;
+    for (PhysicsBody* b : bodies) {
+        if (!b->inWorld) continue;
+        _bt->world.removeRigidBody(b->body.get());
+        b->body->setUserIndex3(-1);
+        b->inWorld = false;
+    }
+    _bt->broadphase.m_paircache = pairs;
+    _structureChanged = true;
+}
+
+void PhysicsWorld::FlushLeaving() {
+    if (_leaving.empty()) return;
+    _batch.clear();
+    for (auto& b : _leaving) _batch.push_back(b.get());
+    RemoveManyFromWorld(_batch);
+    _batch.clear();
+    _leaving.clear();
 }
 
 // Bodies resting on one that goes away or changes would otherwise sleep on in mid-air.
@@ -363,8 +446,40 @@ void ApplyGravity(PhysicsBody& b, const glm::vec3& gravity) {
 
 }  // namespace
 
+// A switch between dynamic and kinematic, or a new mass or damping, keeps the body in the Bullet
+// world with its pairs and contacts: only what changed is set.
+void PhysicsWorld::Retune(PhysicsBody& b) {
+    b.retune = false;
+    if (b.dirty) return;  // the rebuild sets everything anyway
+    if (!b.inWorld || !b.body || !b.rigidbody) {
+        MarkDirty(b);
+        return;
+    }
+    btRigidBody& body = *b.body;
+    const bool wasDynamic = !body.isStaticOrKinematicObject();
+    const bool dynamic = b.IsDynamic();
+    const float mass = dynamic ? std::max(b.rigidbody->Mass(), kMinDynamicMass) : 0.0f;
+    btVector3 inertia(0, 0, 0);
+    if (dynamic) body.getCollisionShape()->calculateLocalInertia(mass, inertia);
+    body.setMassProps(mass, inertia);
+    body.updateInertiaTensor();
+    ApplyCollisionFlags(b);
+    ApplyMotionTuning(b, b.builtScale);
+    ApplyGravity(b, _settings.Gravity);
+    if (dynamic == wasDynamic) return;
+    b.motion.pose = btTransform(ToBt(b.transform->Rotation()), ToBt(b.transform->Position()));
+    body.setWorldTransform(b.motion.pose);
+    body.setInterpolationWorldTransform(b.motion.pose);
+    body.setInterpolationLinearVelocity(btVector3(0, 0, 0));
+    body.setInterpolationAngularVelocity(btVector3(0, 0, 0));
+    b.syncedVersion = b.transform->Version();
+    // A body let go starts moving; one held still rests where it is until its transform moves it.
+    if (dynamic) StartMoving(b);
+}
+
 void PhysicsWorld::Rebuild(PhysicsBody& b) {
     b.dirty = false;
+    b.retune = false;
     RemoveFromWorld(b);
     if (b.colliders.empty()) return;  // a rigid body alone has nothing to collide with
 
@@ -442,24 +557,43 @@ void PhysicsWorld::FollowTransform(PhysicsBody& b) {
     _structureChanged = true;
 }
 
-void PhysicsWorld::SyncTransforms() {
-    if (_shutdown) return;
+void PhysicsWorld::RebuildDirty() {
     while (!_dirty.empty()) {
-        auto dirty = std::move(_dirty);
+        std::vector<PhysicsBody*> dirty = std::move(_dirty);
         _dirty.clear();
+        _batch.clear();
+        for (PhysicsBody* b : dirty)
+            if (b->dirty && b->inWorld) _batch.push_back(b);
+        RemoveManyFromWorld(_batch);
+        _batch.clear();
         for (PhysicsBody* b : dirty)
             if (b->dirty) Rebuild(*b);
     }
+}
+
+// The changes of a frame are applied here in one pass each: bodies that went, then bodies that
+// switched kinematic or mass in place, then bodies to rebuild, then moved transforms.
+void PhysicsWorld::SyncTransforms() {
+    if (_shutdown) return;
+    FlushLeaving();
+    if (!_retune.empty()) {
+        std::vector<PhysicsBody*> retune = std::move(_retune);
+        _retune.clear();
+        for (PhysicsBody* b : retune)
+            if (b->retune) Retune(*b);
+    }
+    RebuildDirty();
     if (SceneEditStamp() == _seenStamp) return;
     for (size_t i = 0; i < _bodies.size(); ++i) {
         PhysicsBody& b = *_bodies[i];
         if (b.object->Layer() != b.layer && b.inWorld) {
             // Group and mask are read only when the broadphase pairs bodies: re-add to re-pair now.
-            Rebuild(b);
+            MarkDirty(b);
             continue;
         }
         if (b.transform->Version() != b.syncedVersion) FollowTransform(b);
     }
+    RebuildDirty();
     _seenStamp = SceneEditStamp();
 }
 

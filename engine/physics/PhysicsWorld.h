@@ -59,8 +59,11 @@ public:
     void RemoveCollider(Collider& c);
     void AddRigidbody(Rigidbody& rb);
     void RemoveRigidbody(Rigidbody& rb);
-    /// The body's shape, mass or flags changed: rebuilt before the next step or query.
+    /// The body's shape, rigid body or layer changed: rebuilt before the next step or query.
     void MarkDirty(detail::PhysicsBody& body);
+    /// Only the body's mass, damping, gravity or kinematic switch changed: updated in place, without
+    /// leaving the Bullet world, before the next step or query.
+    void MarkRetune(detail::PhysicsBody& body);
 
 private:
     friend struct detail::PhysicsBody;
@@ -72,6 +75,12 @@ private:
     void Rebuild(detail::PhysicsBody& body);
     void StartMoving(detail::PhysicsBody& body);
     void RemoveFromWorld(detail::PhysicsBody& body);
+    /// Takes many bodies out of the Bullet world in one pass over the contact pairs.
+    void RemoveManyFromWorld(const std::vector<detail::PhysicsBody*>& bodies);
+    /// Bodies whose components went away leave the Bullet world, all at once.
+    void FlushLeaving();
+    void Retune(detail::PhysicsBody& body);
+    void RebuildDirty();
     void FollowTransform(detail::PhysicsBody& body);
     void WakeTouching(detail::PhysicsBody& body);
     void FindContacts();
@@ -81,6 +90,10 @@ private:
     std::unique_ptr<detail::BulletParts> _bt;
     std::vector<std::unique_ptr<detail::PhysicsBody>> _bodies;  // every body with a collider or rigid body
     std::vector<detail::PhysicsBody*> _dirty;
+    std::vector<detail::PhysicsBody*> _retune;
+    // Bodies whose components are gone but which are still in the Bullet world until the next batch.
+    std::vector<std::unique_ptr<detail::PhysicsBody>> _leaving;
+    std::vector<detail::PhysicsBody*> _batch;  // scratch of one batch
     uint64_t _seenStamp = ~uint64_t{0};
     uint32_t _nextSerial = 1;
     // Touching pairs (serial keys) of the last contact walk, and whether the walk may be skipped.

@@ -35,7 +35,7 @@ void Rigidbody::OnDisable() {
 }
 
 void Rigidbody::PropertiesChanged() {
-    if (_body) _body->world->MarkDirty(*_body);
+    if (_body) _body->world->MarkRetune(*_body);
 }
 
 void Rigidbody::SetMass(float mass) {

@@ -1,12 +1,50 @@
 #include "engine/platform/HostOptions.h"
 
 #include <CLI/CLI.hpp>
+#include <fmt/format.h>
 
+#include <charconv>
 #include <cmath>
+#include <fstream>
 #include <iostream>
+#include <limits>
 #include <sstream>
+#include <string_view>
 
 namespace engine {
+
+namespace {
+
+// CLI11's own range checks compare with < and >, which NaN passes, and its integer conversion
+// saturates; these read the text themselves and say the range they accept.
+CLI::Validator WholeNumber(uint64_t min, uint64_t max) {
+    return CLI::Validator(
+        [min, max](std::string& text) -> std::string {
+            uint64_t v = 0;
+            auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+            if (ec != std::errc() || end != text.data() + text.size() || v < min || v > max)
+                return "expected a whole number from " + std::to_string(min) + " to " + std::to_string(max) + ", got '" + text + "'";
+            return {};
+        },
+        "");
+}
+
+CLI::Validator Decimal(double min, double max, bool minIncluded) {
+    return CLI::Validator(
+        [=](std::string& text) -> std::string {
+            double v = 0.0;
+            auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+            bool ok = ec == std::errc() && end == text.data() + text.size() && std::isfinite(v) &&
+                      (minIncluded ? v >= min : v > min) && v <= max;
+            if (!ok)
+                return fmt::format("expected a number {} {} and at most {}, got '{}'", minIncluded ? "of at least" : "above",
+                                   min, max, text);
+            return {};
+        },
+        "");
+}
+
+}  // namespace
 
 ParseResult ParseHostOptions(int argc, const char* const* argv, HostOptions& out) {
     CLI::App app{"GlueSort: a casual 3D physics puzzle game", "gluesort"};
@@ -15,10 +53,12 @@ ParseResult ParseHostOptions(int argc, const char* const* argv, HostOptions& out
     int width = 0, height = 0;
     std::string level = "info";
     app.add_flag("--headless", out.headless, "Run without a window");
-    app.add_option("--frames", frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
-    app.add_option("--seconds", seconds, "Stop after S seconds of game time")->check(CLI::NonNegativeNumber);
-    app.add_option("--frame-time", out.frameTime, "Headless frame length in seconds")->check(CLI::PositiveNumber);
-    app.add_option("--seed", out.seed, "Seed of the random source");
+    app.add_option("--frames", frames, "Stop after N frames")->check(WholeNumber(1, kMaxFrames));
+    app.add_option("--seconds", seconds, "Stop after S seconds of game time")->check(Decimal(0.0, kMaxSeconds, false));
+    app.add_option("--frame-time", out.frameTime, "Headless frame length in seconds")
+        ->check(Decimal(kMinFrameTime, kMaxFrameTime, true));
+    app.add_option("--seed", out.seed, "Seed of the random source")
+        ->check(WholeNumber(0, std::numeric_limits<uint64_t>::max()));
     app.add_option("--width", width, "Screen width in pixels")->check(CLI::Range(1, 16384));
     app.add_option("--height", height, "Screen height in pixels")->check(CLI::Range(1, 16384));
     app.add_option("--input", out.inputFile, "Scripted pointer input (headless)")->check(CLI::ExistingFile);
@@ -41,6 +81,12 @@ ParseResult ParseHostOptions(int argc, const char* const* argv, HostOptions& out
     }
     if (frames >= 0) out.frames = frames;
     if (seconds >= 0) out.seconds = seconds;
+    // Each is in range alone, but a long run of short frames would still never end.
+    if (out.seconds && *out.seconds / out.frameTime > static_cast<double>(kMaxFrames)) {
+        std::cerr << fmt::format("gluesort: --seconds {} at --frame-time {} is {:.0f} frames; at most {} are run\n",
+                                 *out.seconds, out.frameTime, *out.seconds / out.frameTime, kMaxFrames);
+        return {false, 2};
+    }
     if (width > 0) out.width = width;
     if (height > 0) out.height = height;
     ParseLogLevel(level, out.logLevel);
@@ -48,12 +94,20 @@ ParseResult ParseHostOptions(int argc, const char* const* argv, HostOptions& out
 }
 
 bool ParseInputScript(const std::string& text, const std::string& fileName, std::vector<ScriptedPointer>& out, std::string& error) {
+    if (text.size() > kMaxInputScriptBytes) {
+        error = fmt::format("{}: longer than {} bytes, the most an input script may hold", fileName, kMaxInputScriptBytes);
+        return false;
+    }
     std::istringstream in(text);
     std::string line;
     int number = 0;
     double last = -1.0;
     while (std::getline(in, line)) {
         ++number;
+        if (line.size() > kMaxInputScriptLine) {
+            error = fmt::format("{}:{}: longer than {} characters, the most a line may hold", fileName, number, kMaxInputScriptLine);
+            return false;
+        }
         if (auto hash = line.find('#'); hash != std::string::npos) line.resize(hash);
         std::istringstream fields(line);
         std::string first;
@@ -82,6 +136,23 @@ bool ParseInputScript(const std::string& text, const std::string& fileName, std:
         out.push_back(e);
     }
     return true;
+}
+
+bool ReadInputScript(const std::string& path, std::vector<ScriptedPointer>& out, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot read " + path;
+        return false;
+    }
+    // A device or a runaway file would otherwise be read without end; one byte past the limit tells.
+    std::string text(kMaxInputScriptBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(in.gcount()));
+    if (in.bad()) {
+        error = "cannot read " + path;
+        return false;
+    }
+    return ParseInputScript(text, path, out, error);
 }
 
 }  // namespace engine

@@ -1,12 +1,22 @@
 #pragma once
 #include "engine/core/Log.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace engine {
+
+/// The longest run the options may ask for, in frames (about 19 days at 60 frames a second).
+inline constexpr int64_t kMaxFrames = 100'000'000;
+/// The most game time --seconds may ask for (about 11.5 days).
+inline constexpr double kMaxSeconds = 1'000'000.0;
+/// The range of --frame-time, in seconds.
+inline constexpr double kMinFrameTime = 0.0001, kMaxFrameTime = 1.0;
+/// An input script's size limit in bytes, and a line's in characters.
+inline constexpr size_t kMaxInputScriptBytes = 1u << 20, kMaxInputScriptLine = 1024;
 
 /// What the program was asked to do, from its command line.
 struct HostOptions {
@@ -42,5 +52,7 @@ struct ScriptedPointer {
 };
 /// Reads an input script ("TIME down|move|up X Y" a line, '#' comments); false with a message naming the line.
 bool ParseInputScript(const std::string& text, const std::string& fileName, std::vector<ScriptedPointer>& out, std::string& error);
+/// Reads and parses the input script file at path, refusing one past the size limit without reading it all.
+bool ReadInputScript(const std::string& path, std::vector<ScriptedPointer>& out, std::string& error);
 
 }  // namespace engine

@@ -11,12 +11,16 @@ namespace engine {
 
 namespace {
 
-constexpr const char* kSchema =
-    "CREATE TABLE IF NOT EXISTS settings ("
-    " key TEXT PRIMARY KEY NOT NULL,"
-    " kind INTEGER NOT NULL,"
-    " value"
-    ") WITHOUT ROWID";
+#define SETTINGS_TABLE                 \
+    "settings ("                       \
+    " key TEXT PRIMARY KEY NOT NULL,"  \
+    " kind INTEGER NOT NULL,"          \
+    " value"                           \
+    ") WITHOUT ROWID"
+constexpr const char* kSchema = "CREATE TABLE IF NOT EXISTS " SETTINGS_TABLE;
+// How SQLite records the table made by kSchema: a file is ours only when its one object reads so.
+constexpr const char* kStoredSchema = "CREATE TABLE " SETTINGS_TABLE;
+#undef SETTINGS_TABLE
 
 // Another process (a second copy of the game, a backup tool) may hold the write lock briefly.
 constexpr int kBusyTimeoutMs = 5000;
@@ -135,9 +139,18 @@ bool SettingsStore::OpenFile(const std::filesystem::path& file) {
         if (sqlite3_db_readonly(_db, "main") == 1) return fail("the file cannot be written");
         std::string result;
         if (!QueryText(_db, "SELECT count(*) FROM sqlite_master", result)) return sqlError();
-        if (!QueryText(_db, "PRAGMA quick_check", result)) return sqlError();
+        const bool fresh = result == "0", single = result == "1";
+        // The full check also finds what the quick one passes (rows out of key order), which would
+        // make an acknowledged set unreadable; a settings file is small enough to read whole.
+        if (!QueryText(_db, "PRAGMA integrity_check", result)) return sqlError();
         if (result != "ok") return fail("the database is damaged (" + result + ")");
+        if (!fresh) {
+            if (!QueryText(_db, "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'settings'", result))
+                return sqlError();
+            if (!single || result != kStoredSchema) return fail("not a settings database (its tables are not the store's)");
+        }
 
+        // Only now is the file known to be ours (or new), so only now is anything changed in it.
         if (!QueryText(_db, "PRAGMA journal_mode = WAL", result)) return sqlError();
         if (result != "wal")
             Log::Warning("settings: {} cannot use a write-ahead log (journal mode {}); writes stay durable but slower",
@@ -146,9 +159,7 @@ bool SettingsStore::OpenFile(const std::filesystem::path& file) {
         if (!Exec("PRAGMA synchronous = FULL")) return sqlError();
         // Creating the table only when missing keeps opening free of the write lock, which
         // another process may hold for a batch.
-        if (!QueryText(_db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'settings'", result))
-            return sqlError();
-        if (result == "0" && !Exec(kSchema)) return sqlError();
+        if (fresh && !Exec(kSchema)) return sqlError();
         if (!Prepare()) return fail(std::string("not a settings database: ") + sqlite3_errmsg(_db));
         return true;
     };

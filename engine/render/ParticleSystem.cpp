@@ -15,6 +15,8 @@ GLUESORT_REGISTER_ENUM(ParticleShape, {{"Cone", ParticleShape::Cone}, {"Sphere",
 GLUESORT_REGISTER_RECORD(::engine::ParticleSystem::MainModule);
 GLUESORT_REGISTER_RECORD(::engine::ParticleSystem::EmissionModule);
 GLUESORT_REGISTER_RECORD(::engine::ParticleSystem::ShapeModule);
+GLUESORT_REGISTER_RECORD(::engine::ParticleSystem::ColorOverLifetimeModule);
+GLUESORT_REGISTER_RECORD(::engine::ParticleSystem::SizeOverLifetimeModule);
 GLUESORT_REGISTER_COMPONENT(::engine::ParticleSystem, Behaviour);
 GLUESORT_REGISTER_COMPONENT(::engine::ParticleSystemRenderer, Renderer);
 
@@ -23,6 +25,7 @@ void ParticleSystem::MainModule::Reflect(TypeBuilder<MainModule>& b) {
     b.Field("Looping", &MainModule::Looping);
     b.Field("StartLifetime", &MainModule::StartLifetime);
     b.Field("StartSpeed", &MainModule::StartSpeed);
+    b.Field("StartSpeedRandomness", &MainModule::StartSpeedRandomness);
     b.Field("StartSize", &MainModule::StartSize);
     b.Field("StartColor", &MainModule::StartColor);
     b.Field("GravityModifier", &MainModule::GravityModifier);
@@ -32,6 +35,7 @@ void ParticleSystem::MainModule::Reflect(TypeBuilder<MainModule>& b) {
 
 void ParticleSystem::EmissionModule::Reflect(TypeBuilder<EmissionModule>& b) {
     b.Field("RateOverTime", &EmissionModule::RateOverTime);
+    b.Field("BurstCount", &EmissionModule::BurstCount);
 }
 
 void ParticleSystem::ShapeModule::Reflect(TypeBuilder<ShapeModule>& b) {
@@ -40,14 +44,30 @@ void ParticleSystem::ShapeModule::Reflect(TypeBuilder<ShapeModule>& b) {
     b.Field("Radius", &ShapeModule::Radius);
 }
 
+void ParticleSystem::ColorOverLifetimeModule::Reflect(TypeBuilder<ColorOverLifetimeModule>& b) {
+    b.Field("Enabled", &ColorOverLifetimeModule::Enabled);
+    b.Field("EndColor", &ColorOverLifetimeModule::EndColor);
+}
+
+void ParticleSystem::SizeOverLifetimeModule::Reflect(TypeBuilder<SizeOverLifetimeModule>& b) {
+    b.Field("Enabled", &SizeOverLifetimeModule::Enabled);
+    b.Field("EndScale", &SizeOverLifetimeModule::EndScale);
+}
+
 void ParticleSystem::Reflect(TypeBuilder<ParticleSystem>& b) {
     b.Field("_main", &ParticleSystem::_main);
     b.Field("_emission", &ParticleSystem::_emission);
     b.Field("_shape", &ParticleSystem::_shape);
+    b.Field("_colorOverLifetime", &ParticleSystem::_colorOverLifetime);
+    b.Field("_sizeOverLifetime", &ParticleSystem::_sizeOverLifetime);
 }
 
 namespace {
 uint64_t g_nextSeed = 0x5eed;
+
+Color Lerp(const Color& a, const Color& b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
 
 detail::SwapList<ParticleSystemRenderer>& Registry() {
     // Never destroyed, so components torn down during exit still find it.
@@ -62,6 +82,7 @@ void ParticleSystem::Play() {
     _playing = true;
     _time = 0.0f;
     _emitCarry = 0.0f;
+    _burstDue = true;
 }
 
 void ParticleSystem::Stop(bool clear) {
@@ -106,10 +127,11 @@ void ParticleSystem::SpawnOne() {
     const Transform* t = GetTransform();
     Particle p;
     p.position = t->TransformPoint(localPos);
-    p.velocity = t->TransformDirection(localDir) * _main.StartSpeed;
+    const float slowdown = std::clamp(_main.StartSpeedRandomness, 0.0f, 1.0f) * _random.Value();
+    p.velocity = t->TransformDirection(localDir) * (_main.StartSpeed * (1.0f - slowdown));
     p.lifetime = lifetime;
-    p.size = _main.StartSize;
-    p.color = _main.StartColor;
+    p.size = p.startSize = _main.StartSize;
+    p.color = p.startColor = _main.StartColor;
     _particles.push_back(p);
 }
 
@@ -123,11 +145,18 @@ void ParticleSystem::Simulate(float dt) {
         if (p.age >= p.lifetime) continue;
         p.velocity += gravity * dt;
         p.position += p.velocity * dt;
+        const float life = p.age / p.lifetime;
+        if (_colorOverLifetime.Enabled) p.color = Lerp(p.startColor, _colorOverLifetime.EndColor, life);
+        if (_sizeOverLifetime.Enabled) p.size = p.startSize * (1.0f + (_sizeOverLifetime.EndScale - 1.0f) * life);
         _particles[alive++] = p;
     }
     _particles.resize(alive);
 
     if (!_playing) return;
+    if (_burstDue) {
+        _burstDue = false;
+        Emit(std::max(_emission.BurstCount, 0));
+    }
     // Emission runs over the part of this frame that lies inside the cycle.
     float emitTime = dt;
     const float duration = std::max(_main.Duration, 1e-3f);
@@ -135,6 +164,7 @@ void ParticleSystem::Simulate(float dt) {
     if (_time >= duration) {
         if (_main.Looping) {
             _time = std::fmod(_time, duration);
+            Emit(std::max(_emission.BurstCount, 0));
         } else {
             emitTime = std::max(0.0f, dt - (_time - duration));
             _time = duration;

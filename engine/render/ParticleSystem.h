@@ -26,6 +26,8 @@ struct Particle {
     float lifetime = 1.0f;
     float size = 1.0f;
     Color color;
+    float startSize = 1.0f;  ///< size and colour it was born with, which the lifetime modules start from
+    Color startColor;
 };
 
 /// A particle emitter simulated on the CPU each frame. It starts playing when it becomes active
@@ -38,6 +40,7 @@ public:
         bool Looping = true;         ///< start a new cycle when one ends
         float StartLifetime = 5.0f;  ///< seconds a new particle lives
         float StartSpeed = 5.0f;     ///< units per second along its start direction
+        float StartSpeedRandomness = 0.0f;  ///< 0..1: a new particle's speed is cut by up to this share
         float StartSize = 1.0f;      ///< world units across
         Color StartColor;            ///< tint of a new particle
         float GravityModifier = 0.0f;  ///< share of (0, -9.81, 0) applied each second
@@ -49,6 +52,7 @@ public:
     /// Emission and shape settings.
     struct EmissionModule {
         float RateOverTime = 10.0f;  ///< particles per second while emitting
+        int BurstCount = 0;          ///< particles started at once at the beginning of every cycle
         /// Its fields in files, by the names above.
         static void Reflect(TypeBuilder<EmissionModule>& b);
     };
@@ -60,6 +64,22 @@ public:
         static void Reflect(TypeBuilder<ShapeModule>& b);
     };
 
+    /// A particle's colour runs from its start colour to EndColor over its life (a fade when
+    /// EndColor's alpha is 0).
+    struct ColorOverLifetimeModule {
+        bool Enabled = false;
+        Color EndColor{1.0f, 1.0f, 1.0f, 0.0f};
+        /// Its fields in files, by the names above.
+        static void Reflect(TypeBuilder<ColorOverLifetimeModule>& b);
+    };
+    /// A particle's size runs from its start size to EndScale times it over its life.
+    struct SizeOverLifetimeModule {
+        bool Enabled = false;
+        float EndScale = 1.0f;
+        /// Its fields in files, by the names above.
+        static void Reflect(TypeBuilder<SizeOverLifetimeModule>& b);
+    };
+
     ParticleSystem();
 
     /// Settings, changeable while the system runs.
@@ -67,6 +87,8 @@ public:
     const MainModule& Main() const { return _main; }
     EmissionModule& Emission() { return _emission; }
     ShapeModule& Shape() { return _shape; }
+    ColorOverLifetimeModule& ColorOverLifetime() { return _colorOverLifetime; }
+    SizeOverLifetimeModule& SizeOverLifetime() { return _sizeOverLifetime; }
     /// Shorthand for Main().StartLifetime, the setting the game changes while playing.
     void SetStartLifetime(float seconds) { _main.StartLifetime = seconds < 0.0f ? 0.0f : seconds; }
 
@@ -93,7 +115,7 @@ public:
     /// game's random sequence).
     void SetRandomSeed(uint64_t seed) { _random.Seed(seed); }
 
-    /// The fields scene and template files set: the three modules as objects.
+    /// The fields scene and template files set: the modules as objects.
     static void Reflect(TypeBuilder<ParticleSystem>& b);
 
 protected:
@@ -107,11 +129,14 @@ private:
     MainModule _main;
     EmissionModule _emission;
     ShapeModule _shape;
+    ColorOverLifetimeModule _colorOverLifetime;
+    SizeOverLifetimeModule _sizeOverLifetime;
     std::vector<Particle> _particles;
     Random _random;
     bool _playing = false;
     float _time = 0.0f;
     float _emitCarry = 0.0f;
+    bool _burstDue = false;  // the current cycle's burst has not been started yet
 };
 
 /// Draws the particles of the object's ParticleSystem as camera-facing quads with a material

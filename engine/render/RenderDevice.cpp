@@ -114,6 +114,7 @@ void RenderDevice::Program::Locate() {
     shadowStrength = program.Uniform("uShadowStrength");
     shadowTexel = program.Uniform("uShadowTexel");
     softDisc = program.Uniform("uSoftDisc");
+    patternScale = program.Uniform("_PatternScale");
     glUseProgram(program.Id());
     if (mainTex >= 0) glUniform1i(mainTex, 0);
     if (shadowMap >= 0) glUniform1i(shadowMap, 1);
@@ -248,6 +249,7 @@ void RenderDevice::ApplyMaterial(Program& p, const Material* m, unsigned overrid
     const Color c = m->MainColor();
     if (p.color >= 0) glUniform4f(p.color, c.r, c.g, c.b, c.a);
     if (p.glossiness >= 0) glUniform1f(p.glossiness, m->HasProperty("_Glossiness") ? m->GetFloat("_Glossiness") : 0.5f);
+    if (p.patternScale >= 0) glUniform1f(p.patternScale, std::max(m->GetFloat("_PatternScale"), 0.0f));
     unsigned tex = overrideTexture;
     if (tex == 0) tex = Texture2D(m->MainTexture().get());
     glActiveTexture(GL_TEXTURE0);

@@ -41,6 +41,7 @@ private:
         ShaderProgram program;
         int viewProj = -1, lightViewProj = -1, color = -1, mainTex = -1, shadowMap = -1, glossiness = -1;
         int lightDir = -1, lightColor = -1, ambient = -1, cameraPos = -1, shadowStrength = -1, shadowTexel = -1, softDisc = -1;
+        int patternScale = -1;
         void Locate();
     };
     struct BatchKey {

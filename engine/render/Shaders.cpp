@@ -12,6 +12,7 @@ layout(location = SLOT_MODEL2) in vec4 iModel2;
 layout(location = SLOT_MODEL3) in vec4 iModel3;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
+uniform float _PatternScale;
 out vec3 vNormal;
 out vec3 vWorld;
 out vec2 vUV;
@@ -25,7 +26,14 @@ void main() {
     mat3 cof = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
     vNormal = cof * aNormal;
     vWorld = world.xyz;
-    vUV = aUV;
+    // A pattern material tiles its texture over the object's top at a fixed density per unit
+    // of the object's own size, so patches of any size share one look and it moves with them.
+    if (_PatternScale > 0.0) {
+        vec3 size = vec3(length(m[0]), length(m[1]), length(m[2]));
+        vUV = aPosition.xz * size.xz * _PatternScale;
+    } else {
+        vUV = aUV;
+    }
     vShadowPos = uLightViewProj * world;
     gl_Position = uViewProj * world;
 }
@@ -47,6 +55,13 @@ uniform vec3 uAmbient;
 uniform vec3 uCameraPos;
 uniform float uShadowStrength;
 uniform float uShadowTexel;
+uniform float _PatternScale;
+// Tiled coordinates wrap by hand (textures clamp at their edges); the gradients of the unwrapped
+// coordinates keep the mipmap choice smooth across the wrap.
+vec4 MainTexel(vec2 uv) {
+    if (_PatternScale > 0.0) return textureGrad(_MainTex, fract(uv), dFdx(uv), dFdy(uv));
+    return texture(_MainTex, uv);
+}
 layout(location = 0) out vec4 fragColor;
 
 float ShadowFactor(vec3 n) {
@@ -64,7 +79,7 @@ float ShadowFactor(vec3 n) {
 }
 
 void main() {
-    vec4 albedo = _Color * texture(_MainTex, vUV);
+    vec4 albedo = _Color * MainTexel(vUV);
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     vec3 l = -uLightDir;
@@ -90,9 +105,16 @@ in vec2 vUV;
 in vec4 vShadowPos;
 uniform vec4 _Color;
 uniform sampler2D _MainTex;
+uniform float _PatternScale;
+// Tiled coordinates wrap by hand (textures clamp at their edges); the gradients of the unwrapped
+// coordinates keep the mipmap choice smooth across the wrap.
+vec4 MainTexel(vec2 uv) {
+    if (_PatternScale > 0.0) return textureGrad(_MainTex, fract(uv), dFdx(uv), dFdy(uv));
+    return texture(_MainTex, uv);
+}
 layout(location = 0) out vec4 fragColor;
 void main() {
-    fragColor = _Color * texture(_MainTex, vUV);
+    fragColor = _Color * MainTexel(vUV);
 }
 )";
 

@@ -11,6 +11,7 @@
 
 namespace engine {
 
+class Material;
 class Texture;
 class GlyphAtlas;
 
@@ -28,9 +29,10 @@ struct UIVertex {
     glm::vec4 color;
 };
 
-/// A run of quads that share a texture, drawn with one call.
+/// A run of quads that share a texture and a shader, drawn with one call.
 struct UIBatch {
     UITextureRef texture;
+    const Material* shaderMaterial = nullptr;  ///< the material whose own shader draws the run, or null
     uint32_t firstVertex = 0;
     uint32_t vertexCount = 0;
 };
@@ -39,10 +41,13 @@ struct UIBatch {
 struct UIMesh {
     std::vector<UIVertex> vertices;  ///< six per quad (two triangles)
     std::vector<UIBatch> batches;
+    /// The material with an interface shader of its own ("UI/..."), for the quads added next.
+    const Material* shaderMaterial = nullptr;
 
     void Clear() {
         vertices.clear();
         batches.clear();
+        shaderMaterial = nullptr;
     }
     /// A quad over a local rectangle of an element, placed by its local-to-world matrix.
     /// uv is (u0, v0, u1, v1); colour alpha already includes canvas groups.
@@ -52,8 +57,8 @@ struct UIMesh {
         const glm::vec3 p01(localToWorld * glm::vec4(min.x, max.y, 0, 1));
         const glm::vec3 p11(localToWorld * glm::vec4(max.x, max.y, 0, 1));
         const glm::vec3 p10(localToWorld * glm::vec4(max.x, min.y, 0, 1));
-        if (batches.empty() || !(batches.back().texture == texture))
-            batches.push_back({texture, static_cast<uint32_t>(vertices.size()), 0});
+        if (batches.empty() || !(batches.back().texture == texture) || batches.back().shaderMaterial != shaderMaterial)
+            batches.push_back({texture, shaderMaterial, static_cast<uint32_t>(vertices.size()), 0});
         vertices.push_back({p00, {uv.x, uv.y}, color});
         vertices.push_back({p10, {uv.z, uv.y}, color});
         vertices.push_back({p11, {uv.z, uv.w}, color});

@@ -1,5 +1,8 @@
 #include "engine/ui/UIRenderer.h"
 
+#include "engine/assets/AssetStore.h"
+#include "engine/assets/Material.h"
+#include "engine/assets/TextAsset.h"
 #include "engine/assets/Texture.h"
 #include "engine/core/Asset.h"
 #include "engine/core/Log.h"
@@ -86,6 +89,30 @@ UIRenderer::~UIRenderer() {
     }
 }
 
+bool UIRenderer::HasOwnShader(const Material& material) { return material.Shader().starts_with("UI/"); }
+
+const ShaderProgram* UIRenderer::ProgramFor(const Material& material) {
+    const std::string& name = material.Shader();
+    if (auto it = _ownPrograms.find(name); it != _ownPrograms.end()) return it->second.get();
+    std::unique_ptr<ShaderProgram> program;
+    const std::string path = "Shaders/" + name;
+    AssetStore* store = AssetStore::Current();
+    auto source = store ? store->Load<TextAsset>(path) : nullptr;
+    if (!source) {
+        Log::Error("interface shader {} not found at {} (a .frag file); drawn without it", name, path);
+    } else {
+        program = std::make_unique<ShaderProgram>();
+        if (!program->Build(name, kVertex, source->Text(), _flavour)) program.reset();  // Build logged why
+    }
+    return _ownPrograms.emplace(name, std::move(program)).first->second.get();
+}
+
+void UIRenderer::UseProgram(const ShaderProgram& program, const glm::mat4& viewProj) {
+    glUseProgram(program.Id());
+    glUniform1i(program.Uniform("uTex"), 0);
+    glUniformMatrix4fv(program.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+}
+
 UIRenderer& UIRenderer::Get() { return Engine::Current().GetOrAddSystem<UIRenderer>(); }
 
 bool UIRenderer::EnsureGL() {
@@ -153,6 +180,8 @@ const std::vector<UIMesh>& UIRenderer::Prepare() {
         for (const Canvas::Element& e : c->Elements()) {
             float alpha = c->GroupAlpha(e.group);
             if (alpha <= 0.0f) continue;
+            const Material* material = e.graphic->GetMaterial().get();
+            mesh.shaderMaterial = material && HasOwnShader(*material) ? material : nullptr;
             e.graphic->Populate(mesh, alpha);
         }
     }
@@ -170,25 +199,34 @@ void UIRenderer::Draw(int width, int height) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(_program->Id());
     glBindVertexArray(_vao);
     glBindBuffer(GL_ARRAY_BUFFER, _vbo);
     glActiveTexture(GL_TEXTURE0);
-    glUniform1i(_program->Uniform("uTex"), 0);
-    const int vpLoc = _program->Uniform("uViewProj");
-    const int alphaLoc = _program->Uniform("uAlphaOnly");
     for (size_t i = 0; i < _canvases.size(); ++i) {
         const UIMesh& mesh = _meshes[i];
         if (mesh.vertices.empty()) continue;
-        glm::mat4 vp = _canvases[i]->ViewProjection();
-        glUniformMatrix4fv(vpLoc, 1, GL_FALSE, glm::value_ptr(vp));
+        const glm::mat4 vp = _canvases[i]->ViewProjection();
+        const ShaderProgram* current = _program.get();
+        UseProgram(*current, vp);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(UIVertex)), mesh.vertices.data(),
                      GL_STREAM_DRAW);
         for (const UIBatch& b : mesh.batches) {
+            const ShaderProgram* own = b.shaderMaterial ? ProgramFor(*b.shaderMaterial) : nullptr;
+            const ShaderProgram* wanted = own ? own : _program.get();
+            if (wanted != current) {
+                current = wanted;
+                UseProgram(*current, vp);
+            }
+            if (own) {
+                // The material's values are read at each draw: tweens change them between frames.
+                for (const auto& [name, value] : b.shaderMaterial->Floats()) glUniform1f(own->Uniform(name.c_str()), value);
+                for (const auto& [name, c] : b.shaderMaterial->Colors())
+                    glUniform4f(own->Uniform(name.c_str()), c.r, c.g, c.b, c.a);
+            }
             bool alphaOnly = false;
             unsigned tex = TextureFor(b.texture, alphaOnly);
             glBindTexture(GL_TEXTURE_2D, tex);
-            glUniform1f(alphaLoc, alphaOnly ? 1.0f : 0.0f);
+            glUniform1f(current->Uniform("uAlphaOnly"), alphaOnly ? 1.0f : 0.0f);
             glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.firstVertex), static_cast<GLsizei>(b.vertexCount));
             ++_lastCalls;
         }

@@ -6,20 +6,33 @@
 #include "engine/ui/UIMesh.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
 
 class Canvas;
+class Material;
 class RenderTarget;
 class ShaderProgram;
 
 /// Draws the canvases over whatever the cameras drew: every root canvas in sorting order, its
 /// graphics in tree order, blended, without depth. Added after the render system, its render hook
 /// runs after the 3D scene when the render system draws to the screen by itself.
+///
+/// A graphic whose material names a shader beginning with "UI/" is drawn by that shader: its
+/// fragment stage is the store's text asset "Shaders/" + the name (a .frag file), run after the
+/// interface's own vertex stage with vUV, vColor, uTex and uAlphaOnly, and every float and colour
+/// property of the material as a uniform of the same name. A shader that is missing or does not
+/// compile is reported once and the graphic is drawn plainly.
 class UIRenderer : public EngineSystem {
 public:
+    /// True when the material's shader is an interface shader of its own ("UI/...").
+    static bool HasOwnShader(const Material& material);
+
     explicit UIRenderer(GLFlavour flavour = GLFlavour::Desktop33);
     ~UIRenderer() override;
 
@@ -42,11 +55,16 @@ public:
 private:
     bool EnsureGL();
     unsigned TextureFor(const UITextureRef& ref, bool& alphaOnly);
+    /// The built program of a material's own shader, or null (then the plain one draws).
+    const ShaderProgram* ProgramFor(const Material& material);
+    void UseProgram(const ShaderProgram& program, const glm::mat4& viewProj);
 
     class RenderSystem* _overlayOwner = nullptr;
     Connection _overlay;
     GLFlavour _flavour;
     std::unique_ptr<ShaderProgram> _program;
+    // Programs of the materials' own shaders by shader name; null where the shader failed.
+    std::map<std::string, std::unique_ptr<ShaderProgram>, std::less<>> _ownPrograms;
     unsigned _vao = 0, _vbo = 0, _white = 0;
     bool _glFailed = false;
     uint64_t _id = 0;

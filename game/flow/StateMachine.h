@@ -242,6 +242,9 @@ engine::RoutineHandle StateMachine<T>::StartOnOwner(engine::Routine routine) {
 
 template <class T>
 engine::Routine StateMachine<T>::ChangeToNewStateRoutine(StateMapping* newState) {
+    // The transition resumes from the scheduler, where no caller holds the machine: a handler or a
+    // listener of Changed may destroy the runner, and with it the last owner of this machine.
+    auto keepAlive = this->weak_from_this().lock();
     _destinationState = newState;
 
     if (_currentStateMap->HasExitRoutine) {

@@ -82,6 +82,45 @@ TEST(BadObjectTest, BadLayerTagAndKeysAreNamedWithTheObject) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, "t.template.json: object 'Ball/Inner': 'active'"));
 }
 
+struct NumericLayerCase {
+    int layer;
+    bool accepted;
+};
+
+class NumericLayerTest : public ::testing::TestWithParam<NumericLayerCase> {};
+
+TEST_P(NumericLayerTest, IndicesZeroToThirtyOneAreLayersAndOthersOneErrorNamingTheObject) {
+    const NumericLayerCase c = GetParam();
+    TempDir dir;
+    dir.Write("ProjectSettings.json", R"({"layers": {"8": "LeftBall", "31": "Top"}})");
+    AssetStore store(dir.Root());
+    LogCapture log;
+    SceneFileLoader loader(&store, "Scenes/Layers.scene.json");
+    auto roots = loader.LoadScene(R"({"objects": [{"name": "Layered", "layer": )" + std::to_string(c.layer) +
+                                  R"(, "components": [{"type": "Probe", "label": "kept"}]}, {"name": "After", "layer": "LeftBall"}]})");
+    ASSERT_EQ(roots.size(), 2u) << "the rest of the file loads";
+    ASSERT_TRUE(roots[0]->GetComponent<Probe>());
+    EXPECT_EQ(roots[0]->GetComponent<Probe>()->label, "kept");
+    EXPECT_EQ(roots[1]->Layer(), 8);
+    if (c.accepted) {
+        EXPECT_EQ(log.Count(LogLevel::Error), 0u) << (log.Entries().empty() ? "" : log.Entries()[0].text);
+        EXPECT_EQ(roots[0]->Layer(), c.layer);
+    } else {
+        ASSERT_EQ(log.Count(LogLevel::Error), 1u);
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "Scenes/Layers.scene.json: object 'Layered': layer " +
+                                                      std::to_string(c.layer) + " is not")) << log.Entries()[0].text;
+        EXPECT_EQ(roots[0]->Layer(), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Bounds, NumericLayerTest,
+                         ::testing::Values(NumericLayerCase{0, true}, NumericLayerCase{31, true},
+                                           NumericLayerCase{-1, false}, NumericLayerCase{32, false}),
+                         [](const auto& info) {
+                             const int layer = info.param.layer;
+                             return layer < 0 ? "Minus" + std::to_string(-layer) : std::to_string(layer);
+                         });
+
 TEST(BadObjectTest, MalformedJsonNamesTheFileAndLine) {
     LogCapture log;
     SceneFileLoader loader(nullptr, "Scenes/Broken.scene.json");

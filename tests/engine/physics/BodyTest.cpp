@@ -5,6 +5,8 @@
 #include "engine/physics/MeshCollider.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace physics_test {
 namespace {
@@ -191,6 +193,39 @@ TEST_F(PhysicsTest, SmallFastSpheresDoNotTunnelThroughThinBoard) {
     }
     EXPECT_EQ(total, 1000);
     EXPECT_EQ(below, 0);
+}
+
+/// Notes its FixedUpdate, and the ball's height then, in a shared journal.
+class StepWatcher : public Behaviour {
+public:
+    std::vector<std::string>* journal = nullptr;
+    Transform* ball = nullptr;
+
+protected:
+    void FixedUpdate() override { journal->push_back("FixedUpdate y=" + std::to_string(ball->Position().y)); }
+};
+
+// The routine runs between FixedUpdate and the physics step: what it places is simulated in that step.
+TEST_F(PhysicsTest, ARoutineWaitingForThePhysicsStepPlacesABodyThatStepSimulates) {
+    GameObject* ball = Ball({0, 0, 0});
+    auto* rb = ball->GetComponent<Rigidbody>();
+    rb->SetUseGravity(false);
+    std::vector<std::string> journal;
+    auto* watcher = GameObject::Create("Watcher")->AddComponent<StepWatcher>();
+    watcher->journal = &journal;
+    watcher->ball = ball->GetTransform();
+    watcher->StartRoutine([](GameObject* ball, std::vector<std::string>* journal) -> Routine {
+        co_await WaitForFixedUpdate{};
+        journal->push_back("routine");
+        ball->GetTransform()->SetPosition({0, 5, 0});
+        ball->GetComponent<Rigidbody>()->SetVelocity({0, 0, 5});
+    }(ball, &journal));
+
+    Steps(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"FixedUpdate y=0.000000", "routine"}));
+    EXPECT_NEAR(ball->GetTransform()->Position().y, 5.0f, 1e-4f) << "the step started from where the routine put it";
+    EXPECT_NEAR(ball->GetTransform()->Position().z, 5.0f * 0.02f, 1e-4f) << "and moved it in that same step";
+    EXPECT_NEAR(rb->Position().z, 5.0f * 0.02f, 1e-4f);
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "support/TempDir.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
@@ -16,6 +17,7 @@ struct ArgsCase {
     std::vector<const char*> args;
     bool run;
     int exitCode;
+    const char* errorSays = "";  // part of the one error line, when there is one
 };
 
 class HostArgsTest : public ::testing::TestWithParam<ArgsCase> {};
@@ -31,6 +33,7 @@ TEST_P(HostArgsTest, ParsesOrFailsWithExitCodeTwo) {
     EXPECT_EQ(r.exitCode, GetParam().exitCode);
     if (!r.run && r.exitCode == 2) {
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << "one line: " << err;
+        EXPECT_NE(err.find(GetParam().errorSays), std::string::npos) << err;
     }
 }
 
@@ -42,7 +45,23 @@ INSTANTIATE_TEST_SUITE_P(
                       ArgsCase{"NegativeFrameTime", {"--frame-time", "-1"}, false, 2},
                       ArgsCase{"BadLevel", {"--log-level", "loud"}, false, 2},
                       ArgsCase{"MissingInputFile", {"--input", "/nonexistent/script.txt"}, false, 2},
-                      ArgsCase{"MissingValue", {"--seconds"}, false, 2}),
+                      ArgsCase{"MissingValue", {"--seconds"}, false, 2},
+                      ArgsCase{"LongestRun", {"--frames", "100000000", "--seconds", "1000000", "--frame-time", "0.01"}, true, 0},
+                      ArgsCase{"LargestSeed", {"--seed", "18446744073709551615", "--frame-time", "1"}, true, 0},
+                      // Values that used to run for ever, overflow, or end at once with success.
+                      ArgsCase{"SecondsNan", {"--seconds", "nan"}, false, 2, "--seconds: expected a number above 0 and at most 1000000"},
+                      ArgsCase{"SecondsInfinite", {"--seconds", "inf"}, false, 2, "got 'inf'"},
+                      ArgsCase{"SecondsZero", {"--seconds", "0"}, false, 2, "above 0"},
+                      ArgsCase{"FramesOverflow", {"--frames", "99999999999999999999999"}, false, 2,
+                               "--frames: expected a whole number from 1 to 100000000"},
+                      ArgsCase{"FramesZero", {"--frames", "0"}, false, 2, "from 1 to 100000000"},
+                      ArgsCase{"FrameTimeNan", {"--seconds", "5", "--frame-time", "nan"}, false, 2,
+                               "--frame-time: expected a number of at least 0.0001 and at most 1"},
+                      ArgsCase{"FrameTimeTiny", {"--frame-time", "1e-300", "--seconds", "1"}, false, 2, "at least 0.0001"},
+                      ArgsCase{"ManyShortFrames", {"--seconds", "1000000", "--frame-time", "0.0001"}, false, 2,
+                               "is 10000000000 frames; at most 100000000"},
+                      ArgsCase{"SeedNegative", {"--seed", "-1"}, false, 2, "--seed: expected a whole number from 0 to 18446744073709551615"},
+                      ArgsCase{"SeedOverflow", {"--seed", "18446744073709551616"}, false, 2, "got '18446744073709551616'"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(InputScript, ParsesAndNamesTheBadLine) {
@@ -58,6 +77,50 @@ TEST(InputScript, ParsesAndNamesTheBadLine) {
     EXPECT_FALSE(ParseInputScript("0 down 1\n", "s.txt", events, error));
     EXPECT_FALSE(ParseInputScript("1 down 1 2\n0.5 up 1 2\n", "s.txt", events, error));
     EXPECT_NE(error.find("backwards"), std::string::npos);
+}
+
+// A script is read only up to its limits, so a device or a runaway file is refused, not read whole.
+struct ScriptFileCase {
+    const char* name;
+    std::string path;  // "" for a file written with the content below
+    std::string content;
+    const char* errorSays;
+};
+
+class InputScriptFileTest : public ::testing::TestWithParam<ScriptFileCase> {};
+
+TEST_P(InputScriptFileTest, IsRefusedWithOneMessage) {
+    const ScriptFileCase& c = GetParam();
+    TempDir dir;
+    std::string path = c.path;
+    if (path.empty()) {
+        dir.Write("s.txt", c.content);
+        path = (dir.Path() / "s.txt").string();
+    }
+    std::vector<ScriptedPointer> events;
+    std::string error;
+    EXPECT_FALSE(ReadInputScript(path, events, error));
+    EXPECT_NE(error.find(c.errorSays), std::string::npos) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, InputScriptFileTest,
+    ::testing::Values(ScriptFileCase{"EndlessDevice", "/dev/zero", "", "/dev/zero: longer than 1048576 bytes"},
+                      ScriptFileCase{"LongLine", "", "0 down 1 2\n0.5 move 1 " + std::string(2000, '2') + "\n", "s.txt:2: longer than 1024 characters"},
+                      ScriptFileCase{"JustTooLarge", "", std::string(kMaxInputScriptBytes + 1, '\n'), "longer than 1048576 bytes"},
+                      ScriptFileCase{"Missing", "/nonexistent/script.txt", "", "cannot read /nonexistent/script.txt"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(InputScript, FileAtTheLimitsIsRead) {
+    TempDir dir;
+    std::string text = "0 down 1 2\n" + std::string(kMaxInputScriptLine - 1, '#') + "\n1 up 1 2\n";
+    text.resize(kMaxInputScriptBytes, '\n');
+    dir.Write("s.txt", text);
+    std::vector<ScriptedPointer> events;
+    std::string error;
+    EXPECT_TRUE(ReadInputScript((dir.Path() / "s.txt").string(), events, error)) << error;
+    EXPECT_EQ(events.size(), 2u);
 }
 
 class HostTest : public ::testing::Test {

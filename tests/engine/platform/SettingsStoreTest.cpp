@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -293,14 +295,15 @@ struct BadFileCase {
 
 class SettingsStoreBadFileTest : public SettingsStoreTest, public ::testing::WithParamInterface<BadFileCase> {};
 
-TEST_P(SettingsStoreBadFileTest, IsLeftUntouchedAndTheStoreRunsInMemory) {
-    const fs::path file = _dir.Path() / "settings.db";
-    WriteBytes(file, GetParam().bytes);
+// Opening must refuse the file once, with its path, keep working in memory and leave the file,
+// and any journal beside it, exactly as it was.
+void ExpectRefusedAndLeftAsItWas(const fs::path& dir, const fs::path& file) {
+    const std::vector<char> bytes = ReadBytes(file);
     const auto before = fs::last_write_time(file);
     {
         LogCapture log;
         SettingsStore store;
-        EXPECT_FALSE(store.Open(_dir.Path()));
+        EXPECT_FALSE(store.Open(dir));
         EXPECT_FALSE(store.IsPersistent());
         EXPECT_TRUE(store.FilePath().empty());
 
@@ -319,10 +322,16 @@ TEST_P(SettingsStoreBadFileTest, IsLeftUntouchedAndTheStoreRunsInMemory) {
         EXPECT_EQ(log.Entries()[0].level, LogLevel::Error);
         EXPECT_NE(log.Entries()[0].text.find(file.string()), std::string::npos) << log.Entries()[0].text;
     }
-    EXPECT_EQ(ReadBytes(file), GetParam().bytes);
+    EXPECT_EQ(ReadBytes(file), bytes);
     EXPECT_EQ(fs::last_write_time(file), before);
-    EXPECT_FALSE(fs::exists(_dir.Path() / "settings.db-wal"));
-    EXPECT_FALSE(fs::exists(_dir.Path() / "settings.db-journal"));
+    EXPECT_FALSE(fs::exists(dir / "settings.db-wal"));
+    EXPECT_FALSE(fs::exists(dir / "settings.db-journal"));
+}
+
+TEST_P(SettingsStoreBadFileTest, IsLeftUntouchedAndTheStoreRunsInMemory) {
+    const fs::path file = _dir.Path() / "settings.db";
+    WriteBytes(file, GetParam().bytes);
+    ExpectRefusedAndLeftAsItWas(_dir.Path(), file);
 }
 
 std::vector<char> HeaderThenGarbage() {
@@ -337,6 +346,56 @@ INSTANTIATE_TEST_SUITE_P(Files, SettingsStoreBadFileTest,
                                            BadFileCase{"PlainText", {'h', 'e', 'l', 'l', 'o', '\n'}},
                                            BadFileCase{"SqliteHeaderThenGarbage", HeaderThenGarbage()}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Databases that are valid SQLite but not the store's own: another program's, a look-alike
+// table, or the store's table damaged in a way only the full integrity check sees.
+struct ForeignDatabaseCase {
+    const char* name;
+    const char* sql;
+    // Bytes of the written file to overwrite (same length), for damage SQL cannot make.
+    const char* patchFrom = "";
+    const char* patchTo = "";
+};
+
+class SettingsStoreForeignDatabaseTest : public SettingsStoreTest,
+                                         public ::testing::WithParamInterface<ForeignDatabaseCase> {};
+
+TEST_P(SettingsStoreForeignDatabaseTest, IsRefusedAndLeftUntouched) {
+    const ForeignDatabaseCase& c = GetParam();
+    const fs::path file = _dir.Path() / "settings.db";
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, c.sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+    if (*c.patchFrom) {
+        std::vector<char> bytes = ReadBytes(file);
+        const std::string from = c.patchFrom, to = c.patchTo;
+        auto at = std::search(bytes.begin(), bytes.end(), from.begin(), from.end());
+        ASSERT_NE(at, bytes.end());
+        std::copy(to.begin(), to.end(), at);
+        WriteBytes(file, bytes);
+    }
+    ExpectRefusedAndLeftAsItWas(_dir.Path(), file);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Databases, SettingsStoreForeignDatabaseTest,
+    ::testing::Values(
+        ForeignDatabaseCase{"AnotherProgram", "CREATE TABLE users (id INTEGER PRIMARY KEY, name TEXT); "
+                                              "INSERT INTO users (name) VALUES ('ann');"},
+        // Sets would append rows and reads would find the oldest.
+        ForeignDatabaseCase{"TableWithoutPrimaryKey", "CREATE TABLE settings (key TEXT NOT NULL, kind INTEGER NOT NULL, value); "
+                                                      "INSERT INTO settings VALUES ('KeyLevel', 0, 3);"},
+        ForeignDatabaseCase{"OtherColumns", "CREATE TABLE settings (name TEXT PRIMARY KEY, v);"},
+        ForeignDatabaseCase{"View", "CREATE TABLE t (x); CREATE VIEW settings AS SELECT x AS key, 0 AS kind, x AS value FROM t;"},
+        ForeignDatabaseCase{"StoreTableBesideAnother", "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
+                                                       "value) WITHOUT ROWID; CREATE TABLE extra (x);"},
+        // Passes the quick check; a set would be acknowledged and then not be found.
+        ForeignDatabaseCase{"RowsOutOfKeyOrder",
+                            "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID; "
+                            "INSERT INTO settings VALUES ('KeyB', 0, 1), ('KeyC', 0, 2), ('KeyD', 0, 3);",
+                            "KeyB", "KeyZ"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsStoreTest, FolderThatCannotBeCreatedIsReportedOnce) {
     WriteBytes(_dir.Path() / "plain-file", {'x'});

@@ -116,3 +116,71 @@ TEST_F(Particles, MaxParticlesCapsTheCount) {
     ps->Emit(20);
     EXPECT_EQ(ps->ParticleCount(), 7);
 }
+
+TEST_F(Particles, BurstStartsItsParticlesAtTheBeginningOfEveryCycle) {
+    ps->Emission().RateOverTime = 0.0f;
+    ps->Emission().BurstCount = 12;
+    ps->Main().Duration = 1.0f;
+    ps->Main().StartLifetime = 0.3f;
+    ps->Play();
+    ps->Simulate(0.05f);
+    EXPECT_EQ(ps->ParticleCount(), 12);
+    Step(0.5f);
+    EXPECT_EQ(ps->ParticleCount(), 0);
+    Step(0.5f);  // the cycle ends and the next one bursts again
+    EXPECT_EQ(ps->ParticleCount(), 12);
+}
+
+TEST_F(Particles, OneShotBurstsOnceAndPlayBurstsAgain) {
+    ps->Emission().RateOverTime = 0.0f;
+    ps->Emission().BurstCount = 5;
+    ps->Main().Looping = false;
+    ps->Main().Duration = 0.2f;
+    ps->Main().StartLifetime = 10.0f;
+    ps->Play();
+    Step(1.0f);
+    EXPECT_EQ(ps->ParticleCount(), 5);
+    ps->Play();
+    Step(0.1f);
+    EXPECT_EQ(ps->ParticleCount(), 10);
+}
+
+TEST_F(Particles, ColourAndSizeRunFromTheirStartOverTheLifetime) {
+    ps->Emission().RateOverTime = 0.0f;
+    ps->Main().StartLifetime = 1.0f;
+    ps->Main().StartSize = 0.4f;
+    ps->Main().StartColor = Color(1.0f, 0.5f, 0.0f, 1.0f);
+    ps->ColorOverLifetime().Enabled = true;
+    ps->ColorOverLifetime().EndColor = Color(0.0f, 0.5f, 1.0f, 0.0f);
+    ps->SizeOverLifetime().Enabled = true;
+    ps->SizeOverLifetime().EndScale = 3.0f;
+    ps->Emit(1);
+    ps->Simulate(0.25f);
+    ps->Simulate(0.25f);
+    ASSERT_EQ(ps->ParticleCount(), 1);
+    const Particle& p = ps->Particles()[0];
+    EXPECT_NEAR(p.color.r, 0.5f, 1e-4f);
+    EXPECT_NEAR(p.color.b, 0.5f, 1e-4f);
+    EXPECT_NEAR(p.color.a, 0.5f, 1e-4f);
+    EXPECT_NEAR(p.size, 0.8f, 1e-4f);
+    // Changing the start settings later leaves a living particle's course alone.
+    ps->Main().StartSize = 4.0f;
+    ps->Simulate(0.25f);
+    EXPECT_NEAR(ps->Particles()[0].size, 1.0f, 1e-4f);
+}
+
+TEST_F(Particles, SpeedRandomnessOnlySlowsWithinItsShare) {
+    ps->Emission().RateOverTime = 0.0f;
+    ps->Main().StartSpeed = 10.0f;
+    ps->Main().StartSpeedRandomness = 0.5f;
+    ps->Emit(200);
+    float slowest = 1e9f, fastest = 0.0f;
+    for (const Particle& p : ps->Particles()) {
+        slowest = std::min(slowest, glm::length(p.velocity));
+        fastest = std::max(fastest, glm::length(p.velocity));
+    }
+    EXPECT_GE(slowest, 5.0f - 1e-3f);
+    EXPECT_LE(fastest, 10.0f + 1e-3f);
+    EXPECT_LT(slowest, 6.0f);
+    EXPECT_GT(fastest, 9.0f);
+}

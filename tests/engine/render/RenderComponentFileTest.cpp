@@ -114,6 +114,12 @@ TEST_F(RenderComponentFileTest, SceneFileConfiguresEveryRenderComponent) {
     EXPECT_EQ(ps->Shape().Shape, ParticleShape::Sphere);
     EXPECT_FLOAT_EQ(ps->Shape().Angle, 10.0f);
     EXPECT_FLOAT_EQ(ps->Shape().Radius, 0.3f);
+    EXPECT_FLOAT_EQ(main.StartSpeedRandomness, 0.4f);
+    EXPECT_EQ(ps->Emission().BurstCount, 9);
+    EXPECT_TRUE(ps->ColorOverLifetime().Enabled);
+    EXPECT_EQ(ps->ColorOverLifetime().EndColor, Color(1.0f, 0.0f, 0.0f, 0.0f));
+    EXPECT_TRUE(ps->SizeOverLifetime().Enabled);
+    EXPECT_FLOAT_EQ(ps->SizeOverLifetime().EndScale, 0.5f);
     EXPECT_EQ(pr->SharedMaterial(), store.Load<Material>("Materials/Smoke"));
     EXPECT_EQ(pr->SortingOrder(), 5);
     EXPECT_EQ(pr->System(), ps);

@@ -294,3 +294,41 @@ TEST_F(RenderScene, MainTextureIsTintedByTheColour) {
     const Pixels px = renderer->CaptureScreen();
     EXPECT_TRUE(PixelIs(px, kW / 2, kH / 2, {0, 255, 128, 255}));
 }
+
+// A patch with a pattern material repeats its texture at a fixed number of tiles per unit of its
+// own size, whatever size the patch is; without one the texture spans the face once.
+TEST_F(RenderScene, PatternMaterialTilesPerUnitOfTheObjectsSize) {
+    std::vector<uint8_t> halves;  // 8 x 1: black left half, white right half
+    for (int i = 0; i < 8; ++i) halves.insert(halves.end(), {uint8_t(i < 4 ? 0 : 255), uint8_t(i < 4 ? 0 : 255), uint8_t(i < 4 ? 0 : 255), 255});
+    const auto texture = std::make_shared<Texture>(8, 1, halves);
+    auto pattern = std::make_shared<Material>("Unlit/Texture");
+    pattern->SetTexture("_MainTex", texture);
+    pattern->SetFloat("_PatternScale", 1.0f);
+    auto plain = std::make_shared<Material>("Unlit/Texture");
+    plain->SetTexture("_MainTex", texture);
+
+    // Cubes turned so that their top faces the camera; 2 and 4 units wide.
+    auto patch = [&](glm::vec3 pos, float width, std::shared_ptr<Material> m) {
+        MeshRenderer* r = AddCube(pos, std::move(m));
+        r->GetTransform()->SetLocalScale({width, 0.2f, 0.6f});
+        r->GetTransform()->SetEulerAngles({-90.0f, 0.0f, 0.0f});
+    };
+    patch({0.0f, 1.0f, 0.0f}, 4.0f, pattern);
+    patch({0.0f, 0.0f, 0.0f}, 2.0f, pattern);
+    patch({0.0f, -1.0f, 0.0f}, 2.0f, plain);
+    const Pixels px = renderer->CaptureScreen();
+    auto lum = [&](float x, float y) { return int(px.At(PixelOf({x, y, -0.1f}).x, PixelOf({x, y, -0.1f}).y).r); };
+
+    for (float y : {1.0f, 0.0f}) {
+        const int a = lum(-0.75f, y), b = lum(-0.25f, y), c = lum(0.25f, y), d = lum(0.75f, y);
+        EXPECT_GT(std::abs(a - b), 200) << "row " << y;
+        EXPECT_LT(std::abs(a - c), 30) << "row " << y;
+        EXPECT_LT(std::abs(b - d), 30) << "row " << y;
+    }
+    // The wider patch keeps the same period.
+    EXPECT_LT(std::abs(lum(-1.75f, 1.0f) - lum(0.25f, 1.0f)), 30);
+    // The plain material spans the face once (the cube's top runs its texture across the face's
+    // short side): the same along the face, one dark and one light half across it.
+    EXPECT_LT(std::abs(lum(-0.75f, -1.15f) - lum(0.75f, -1.15f)), 30);
+    EXPECT_GT(std::abs(lum(0.0f, -1.15f) - lum(0.0f, -0.85f)), 200);
+}

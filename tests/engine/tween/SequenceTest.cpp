@@ -152,6 +152,53 @@ TEST_F(SequenceTest, LargeFrameFiresEveryCallbackInOrder) {
     EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
 }
 
+struct TimedChildCase {
+    float delay;
+    int loops;
+};
+
+class TimedChildTest : public SequenceTest, public ::testing::WithParamInterface<TimedChildCase> {};
+
+// A child's delay and every one of its passes take up the sequence's time.
+TEST_P(TimedChildTest, WhatFollowsAChildStartsWhenItsDelayAndLoopsHavePassed) {
+    constexpr float kPass = 0.3f, kAfter = 0.2f;
+    const TimedChildCase c = GetParam();
+    const double childEnd = c.delay + kPass * c.loops;
+    float child = 0.0f, after = 0.0f;
+    bool followed = false, completed = false;
+    auto seq = Sequence::Create();
+    seq.Append(Tween::To([&] { return child; }, [&](float v) { child = v; }, 1.0f, kPass)
+                   .SetEase(Ease::Linear)
+                   .SetDelay(c.delay)
+                   .SetLoops(c.loops))
+        .AppendCallback([&] { followed = true; })
+        .Append(Tween::To([&] { return after; }, [&](float v) { after = v; }, 1.0f, kAfter))
+        .OnComplete([&] { completed = true; });
+    EXPECT_NEAR(seq.Duration(), childEnd + kAfter, 1e-5);
+
+    Seconds(childEnd - 0.02);
+    EXPECT_FALSE(followed) << "the child still plays its last pass";
+    EXPECT_EQ(after, 0.0f);
+    Seconds(0.04);
+    EXPECT_TRUE(followed);
+    EXPECT_EQ(child, 1.0f);
+    EXPECT_GT(after, 0.0f);
+    EXPECT_FALSE(completed);
+    Seconds(kAfter - 0.04);
+    EXPECT_FALSE(completed) << "the sequence ends only after what follows the child";
+    Seconds(0.04);
+    EXPECT_TRUE(completed);
+    EXPECT_EQ(after, 1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(DelaysAndLoops, TimedChildTest,
+                         ::testing::Values(TimedChildCase{0.0f, 1}, TimedChildCase{0.25f, 1}, TimedChildCase{0.0f, 3},
+                                           TimedChildCase{0.25f, 2}),
+                         [](const ::testing::TestParamInfo<TimedChildCase>& info) {
+                             return "Delay" + std::to_string(static_cast<int>(info.param.delay * 100)) + "csLoops" +
+                                    std::to_string(info.param.loops);
+                         });
+
 TEST_F(SequenceTest, NestedTweenCannotBeKilledAlone) {
     LogCapture log;
     auto inner = Tween::To(nullptr, [](float) {}, 1.0f, 1.0f);

@@ -128,6 +128,56 @@ TEST_F(GameDataTest, ValuesSurviveARestart) {
     EXPECT_TRUE(GameDataAdapter::IsSound());
 }
 
+// Players' saves carry these keys: a renamed one would quietly reset its value for everybody.
+TEST_F(GameDataTest, AStoreWrittenByAnEarlierVersionLoadsWithItsValues) {
+    Store().SetInt("KeyLevel", 9);
+    Store().SetInt("KeyCoin", 250);
+    Store().SetInt("KeySound", 0);
+    Store().SetInt("KeyShock", 0);
+    Store().SetInt("KeyLanguage", 5);
+    host.reset();
+
+    GameDataAdapter::Sound = 1;
+    GameDataAdapter::Shock = 1;
+    host = MakeHost(dir.Path());
+    GameDataAdapter::Load();
+    EXPECT_EQ(GameDataAdapter::RealLevel(), 9);
+    EXPECT_EQ(GameDataAdapter::GetLevel(), 3);
+    EXPECT_EQ(GameDataAdapter::Coin(), 250);
+    EXPECT_FALSE(GameDataAdapter::IsSound());
+    EXPECT_FALSE(GameDataAdapter::IsShock());
+    ASSERT_NE(AudioMrg::Instance(), nullptr);
+    EXPECT_FLOAT_EQ(AudioMrg::Instance()->Volume(), 0.0f);
+    // The language alone is detected afresh and written over the stored one.
+    EXPECT_EQ(GameDataAdapter::CurLanguage(), LanguageType::English);
+    EXPECT_EQ(Store().GetInt("KeyLanguage", -1), 3);
+}
+
+struct WrittenKeyCase {
+    const char* name;
+    void (*change)();
+    const char* key;
+    int value;
+};
+
+class WrittenKeyTest : public GameDataTest, public ::testing::WithParamInterface<WrittenKeyCase> {};
+
+TEST_P(WrittenKeyTest, EachChangeIsWrittenUnderItsEstablishedKey) {
+    GameDataAdapter::Load();
+    Store().SetInt(GetParam().key, -7);  // a value no change below writes
+    GetParam().change();
+    EXPECT_EQ(Store().GetInt(GetParam().key, -1), GetParam().value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, WrittenKeyTest,
+    ::testing::Values(WrittenKeyCase{"Level", [] { GameDataAdapter::UpgradeLevel(); }, "KeyLevel", 2},
+                      WrittenKeyCase{"Coin", [] { GameDataAdapter::AddCoin(40); }, "KeyCoin", 40},
+                      WrittenKeyCase{"Sound", [] { GameDataAdapter::SetSoundState(0); }, "KeySound", 0},
+                      WrittenKeyCase{"Shock", [] { GameDataAdapter::SetShockState(0); }, "KeyShock", 0},
+                      WrittenKeyCase{"Language", [] { GameDataAdapter::SetLanguage(7); }, "KeyLanguage", 7}),
+    [](const ::testing::TestParamInfo<WrittenKeyCase>& info) { return std::string(info.param.name); });
+
 TEST_F(GameDataTest, FailCheckComparesTheCounters) {
     GameDataAdapter::Load();
     GameDataAdapter::SetTargetBallCount(3);

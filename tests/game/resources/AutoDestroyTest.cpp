@@ -99,4 +99,32 @@ TEST_F(AutoDestroyTest, SeveralStepsInOneFrameTellTheOwnerOnce) {
     EXPECT_EQ(go, nullptr);
 }
 
+struct SelfRemovalCase {
+    const char* name;
+    bool wholeObject;  ///< the callback destroys the watcher's object, else only the watcher
+};
+
+class CallbackDestroysTheWatcherTest : public AutoDestroyTest, public ::testing::WithParamInterface<SelfRemovalCase> {};
+
+TEST_P(CallbackDestroysTheWatcherTest, TheWatcherTouchesNothingOfItsOwnAfterTheCallback) {
+    engine::GameObject* body = Body(-6.0f);
+    engine::Ref<engine::GameObject> go = body;
+    const bool wholeObject = GetParam().wholeObject;
+    int calls = 0;
+    // The callback goes on after the destruction, as a forgetting owner's bookkeeping would.
+    watcher->Initi([&calls, body, target = watcher, wholeObject] {
+        if (wholeObject) engine::DestroyImmediate(body);
+        else engine::DestroyImmediate(target);
+        ++calls;
+    });
+    Step();
+    Step();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(go, nullptr) << "the object goes even when the callback took only its watcher";
+}
+
+INSTANTIATE_TEST_SUITE_P(Removals, CallbackDestroysTheWatcherTest,
+                         ::testing::Values(SelfRemovalCase{"WholeObject", true}, SelfRemovalCase{"WatcherOnly", false}),
+                         [](const ::testing::TestParamInfo<SelfRemovalCase>& info) { return std::string(info.param.name); });
+
 }  // namespace

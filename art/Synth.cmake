@@ -1,0 +1,9 @@
+# cmake -DSOX=... -DPARAMS=file.sox -DOUT=file.wav -P Synth.cmake
+# Synthesises one sound from its parameter file: the sox effects after "sox -n", '#' lines aside.
+file(STRINGS ${PARAMS} lines REGEX "^[^#]")
+list(JOIN lines " " effects)
+separate_arguments(effects UNIX_COMMAND "${effects}")
+execute_process(COMMAND ${SOX} -n -r 44100 -b 16 -c 1 ${OUT} ${effects} RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "sox could not make ${OUT} from ${PARAMS}")
+endif()

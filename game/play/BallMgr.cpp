@@ -1,0 +1,165 @@
+#include "game/play/BallMgr.h"
+
+#include "game/flow/GameMgr.h"
+#include "game/play/Ball.h"
+#include "game/world/Region.h"
+#include "game/world/RegionMgr.h"
+
+#include "engine/assets/Template.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+
+#include <algorithm>
+
+GLUESORT_REGISTER_RECORD(BallDataItem);
+GLUESORT_REGISTER_COMPONENT(BallMgr, engine::Behaviour);
+
+void BallDataItem::Reflect(engine::TypeBuilder<BallDataItem>& b) {
+    b.Field("Template", &BallDataItem::Template);
+    b.Field("BallType", &BallDataItem::BallType);
+    b.Field("BallCount", &BallDataItem::BallCount);
+}
+
+void BallMgr::Reflect(engine::TypeBuilder<BallMgr>& b) {
+    b.Field("_ballDataItems", &BallMgr::_ballDataItems);
+    b.Field("_scale", &BallMgr::_scale);
+}
+
+int BallMgr::CountOf(const std::map<::BallType, int>& counts, ::BallType type) {
+    auto it = counts.find(type);
+    return it == counts.end() ? 0 : it->second;
+}
+
+void BallMgr::Initi() {
+    _cache.clear();
+    _kindOrder.clear();
+    _curBallCache.clear();
+    _originBallCache.clear();
+    _curPlaneBallCache.clear();
+    for (const BallDataItem& item : _ballDataItems) {
+        if (_cache.count(item.BallType)) {
+            engine::Log::Error("BallMgr: the ball table of {} lists the kind {} twice; the second row is not spawned",
+                               GetGameObject()->Name(), EnumName(item.BallType));
+            continue;
+        }
+        _cache.emplace(item.BallType, item);
+        _kindOrder.push_back(item.BallType);
+        _curBallCache[item.BallType] = 0;
+        _originBallCache[item.BallType] = 0;
+        _curPlaneBallCache[item.BallType] = 0;
+    }
+    _balls.clear();
+    _plateBalls.clear();
+    for (::BallType kind : _kindOrder) StartRoutine(SpawnBall(kind));
+}
+
+engine::Routine BallMgr::SpawnBall(::BallType ballType) {
+    // A copy: the table may be reset by a later Initi while this routine waits.
+    const BallDataItem item = _cache[ballType];
+    if (!item.Template || !item.Template->Root()) {
+        engine::Log::Error("BallMgr: the ball table of {} has no template for the kind {}", GetGameObject()->Name(),
+                           EnumName(ballType));
+        co_return;
+    }
+    int count = 0;
+    engine::Random& random = engine::Random::Shared();
+    while (true) {
+        for (int i = 0; i < BatchSize; ++i) {
+            engine::GameObject* go = engine::Instantiate(*item.Template);
+            engine::Transform* t = go->GetTransform();
+            RegionMgr* regions = RegionMgr::Instance();
+            t->SetPosition(regions ? regions->GetPos(ballType) : GetTransform()->Position());
+            t->SetLocalScale(glm::vec3(1.0f) * _scale);
+            float x = random.Range(0.0f, 360.0f);
+            float y = random.Range(0.0f, 360.0f);
+            float z = random.Range(0.0f, 360.0f);
+            t->SetLocalEulerAngles({x, y, z});
+            t->SetParent(GetTransform(), true);
+            Ball* ball = go->GetComponent<Ball>();
+            if (!ball) {
+                engine::Log::Error("BallMgr: the ball template {} of {} carries no Ball", item.Template->Root()->Name(),
+                                   GetGameObject()->Name());
+                engine::Destroy(go);
+                co_return;
+            }
+            engine::Ref<Ball> handle(ball);
+            engine::Ref<BallMgr> roster(this);
+            ball->RegisterRemoveAction([roster, handle] {
+                if (BallMgr* r = roster.Get())
+                    if (Ball* b = handle.Get()) r->RemoveBall(b);
+            });
+            _balls.push_back(handle);
+            ++count;
+            _originBallCache[ballType] = count;
+            _curPlaneBallCache[ballType] = count;
+            if (count > item.BallCount) co_return;
+        }
+        co_await engine::WaitForSeconds{2.0 * engine::Time::DeltaTime()};
+    }
+}
+
+bool BallMgr::CheckGameWin() {
+    _plateBalls.clear();
+    for (const BallDataItem& row : _ballDataItems) _curBallCache[row.BallType] = 0;
+    const uint32_t regionMask = engine::LayerMask::GetMask({"Region"});
+    for (const engine::Ref<Ball>& handle : _balls) {
+        Ball* ball = handle.Get();
+        if (!ball) continue;
+        auto hit = engine::Physics::Raycast(ball->CenterPos(), {0.0f, -1.0f, 0.0f}, RegionProbeLength, regionMask);
+        if (!hit || !hit->gameObject) continue;
+        Region* region = hit->gameObject->GetComponent<Region>();
+        if (!region || region->BallType() != ball->BallType()) continue;
+        _curBallCache[ball->BallType()] += 1;
+        _plateBalls.push_back(handle);
+    }
+    for (const BallDataItem& row : _ballDataItems) {
+        // A kind with no nominal count divides by zero: never below the share, so it never holds the win back.
+        float share = static_cast<float>(_curBallCache[row.BallType]) / static_cast<float>(row.BallCount);
+        if (share < CompletePercent) return false;
+    }
+    return true;
+}
+
+void BallMgr::DisableAllBall() {
+    for (const engine::Ref<Ball>& handle : _plateBalls)
+        if (Ball* ball = handle.Get())
+            if (engine::Rigidbody* rb = ball->Rigidbody()) rb->SetIsKinematic(true);
+}
+
+void BallMgr::Freez() {
+    RegionMgr* regions = RegionMgr::Instance();
+    engine::Transform* board = regions ? regions->RotateTarget() : nullptr;
+    if (!board) return;
+    for (const engine::Ref<Ball>& handle : _plateBalls)
+        if (Ball* ball = handle.Get()) ball->GetTransform()->SetParent(board, true);
+}
+
+void BallMgr::RemoveBall(Ball* ball) {
+    if (!ball) return;
+    const ::BallType kind = ball->BallType();
+    _curPlaneBallCache[kind] -= 1;
+    std::erase_if(_balls, [ball](const engine::Ref<Ball>& b) { return b.Get() == ball || !b; });
+    engine::Destroy(ball->GetGameObject());
+    const int half = static_cast<int>(static_cast<float>(_originBallCache[kind]) * 0.5f);
+    if (_curPlaneBallCache[kind] > half) return;
+    GameMgr* game = GameMgr::Instance();
+    if (!game) return;
+    // Once the level is won its loose balls may still fall off (the board flies away without them):
+    // that must not turn the win into a loss.
+    switch (game->CurGameState()) {
+        case GameState::None:
+        case GameState::Freez:
+        case GameState::Show:
+        case GameState::Rotate:
+        case GameState::LevelWin:
+            return;
+        default:
+            game->ChangeState(GameState::LevelFail);
+    }
+}

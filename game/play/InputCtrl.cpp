@@ -1,0 +1,51 @@
+#include "game/play/InputCtrl.h"
+
+#include "game/helpers/HostHelper.h"
+#include "game/ui/UIManager.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
+
+InputCtrl::InputCtrl(TouchDownAction touchDownAction, TouchAction touchAction, TouchUpAction touchUpAction,
+                     engine::Transform* target)
+    : _touchDownAction(std::move(touchDownAction)),
+      _touchAction(std::move(touchAction)),
+      _touchUpAction(std::move(touchUpAction)),
+      _target(target) {}
+
+bool InputCtrl::PointerOverBlockingLayer() {
+    UIManager* ui = UIManager::Instance();
+    if (!ui) return false;
+    engine::GameObject* layer = ui->UILayers()[BlockingLayer].Get();
+    if (!layer) return false;
+    // The layer may be a canvas of its own or a part of the interface canvas; only its own elements block.
+    const engine::Canvas* canvas = layer->GetComponent<engine::Canvas>();
+    if (!canvas) canvas = layer->GetComponentInParent<engine::Canvas>();
+    engine::GameObject* hit = HostHelper::GetOverUI(canvas);
+    return hit && (hit == layer || hit->GetTransform()->IsChildOf(layer->GetTransform()));
+}
+
+void InputCtrl::OnUpdate() {
+    auto pointer = [] {
+        glm::vec2 p = engine::Input::PointerPosition();
+        return glm::vec3(p.x, p.y, 0.0f);
+    };
+    if (engine::Input::PointerDown()) {
+        if (PointerOverBlockingLayer()) return;
+        _isCheckOn = true;
+        _touchDownVector3 = pointer();
+        if (_touchDownAction) _touchDownAction(_touchDownVector3);
+    }
+    if (engine::Input::PointerHeld() && _isCheckOn) {
+        glm::vec3 now = pointer();
+        _offset = now - _touchDownVector3;
+        _touchDownVector3 = now;
+        if (_touchAction) _touchAction(_offset);
+    }
+    if (engine::Input::PointerUp() && _isCheckOn) {
+        if (_touchUpAction) _touchUpAction();
+        _isCheckOn = false;
+    }
+}

@@ -1,0 +1,44 @@
+#pragma once
+#include "engine/core/Object.h"
+
+#include <glm/vec3.hpp>
+
+#include <functional>
+
+namespace engine {
+class Transform;
+}
+
+/// Turns the primary pointer into press, drag and release callbacks for its owner, ticked from the
+/// owner's frame. A press that lands on the level panel's layer is not taken, nor is the rest of that touch.
+class InputCtrl {
+public:
+    using TouchDownAction = std::function<void(const glm::vec3& screenPosition)>;
+    using TouchAction = std::function<void(const glm::vec3& screenOffset)>;
+    using TouchUpAction = std::function<void()>;
+
+    /// Index of the interface layer whose elements swallow a press (the level panel's).
+    static constexpr int BlockingLayer = 2;
+
+    InputCtrl(TouchDownAction touchDownAction, TouchAction touchAction, TouchUpAction touchUpAction,
+              engine::Transform* target);
+
+    /// One frame: press, then drag (also in the press frame, with a zero offset), then release.
+    void OnUpdate();
+    /// A press has been taken and not yet released.
+    bool IsCheckOn() const { return _isCheckOn; }
+    /// The last movement handed to the drag callback, in pixels.
+    const glm::vec3& Offset() const { return _offset; }
+
+private:
+    /// True when the pointer is over an element of the blocking interface layer.
+    static bool PointerOverBlockingLayer();
+
+    TouchDownAction _touchDownAction;
+    TouchAction _touchAction;
+    TouchUpAction _touchUpAction;
+    glm::vec3 _offset{0.0f};
+    glm::vec3 _touchDownVector3{0.0f};
+    engine::Ref<engine::Transform> _target;
+    bool _isCheckOn = false;
+};

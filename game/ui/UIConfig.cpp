@@ -1,0 +1,13 @@
+#include "game/ui/UIConfig.h"
+
+const std::map<std::string, UIInfo, std::less<>>& UIConfig::UIInfos() {
+    // Layer 0 stays free; the two result panels share the top layer.
+    static const std::map<std::string, UIInfo, std::less<>> infos = [] {
+        std::map<std::string, UIInfo, std::less<>> m;
+        for (const UIInfo& info : {UIInfo("UIStartPanel", 1), UIInfo("UIMainPanel", 2), UIInfo("UISucessPanel", 3),
+                                   UIInfo("UIFailPanel", 3)})
+            m.emplace(info.Name, info);
+        return m;
+    }();
+    return infos;
+}

@@ -1,0 +1,62 @@
+#pragma once
+#include "game/flow/GameTypes.h"
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Transform.h"
+#include "engine/core/TypeRegistry.h"
+
+#include <glm/vec3.hpp>
+
+#include <memory>
+#include <vector>
+
+namespace engine {
+class Material;
+class Template;
+}  // namespace engine
+
+/// The target region of one kind of ball: it gives the spawn points of the balls of the other
+/// kind, fills itself with decorative objects after a win, and tells which of them rest on a region.
+class Region : public engine::Behaviour {
+public:
+    /// The kind this region collects.
+    ::BallType BallType() const { return _ballType; }
+    /// A random spawn point: within 0.1 of one of the spawn markers horizontally, 0.5 above it.
+    glm::vec3 GetPos() const;
+    /// Starts the fill routine with the region's own count.
+    void FillRegion();
+    /// The fill routine: batches of fill objects dropped over the region until totalCount is reached.
+    engine::Routine SpawnObjs(int totalCount);
+    /// The fill objects that rest on a region (of either kind): a short ray down hits it.
+    std::vector<engine::GameObject*> GetFillObjects() const;
+    /// One of the two materials of this kind for the current level, or null before the content is loaded.
+    std::shared_ptr<engine::Material> GetRandomMat() const;
+
+    /// The fill object cloned by the fill, or null.
+    const std::shared_ptr<engine::Template>& FillTemplate() const { return _template; }
+    /// Fill objects asked for by a fill; fill objects per batch; pause between batches.
+    int Count() const { return _count; }
+    int PerCount() const { return _perCount; }
+    float PerTime() const { return _perTime; }
+    /// The drop points (the region's direct children) and the fill objects alive.
+    const std::vector<engine::Ref<engine::Transform>>& PointList() const { return _pointList; }
+    const std::vector<engine::Ref<engine::GameObject>>& Balls() const { return _balls; }
+
+    static void Reflect(engine::TypeBuilder<Region>& b);
+
+protected:
+    void Awake() override;
+
+private:
+    ::BallType _ballType = ::BallType::Left;
+    std::vector<engine::Ref<engine::Transform>> _spawnPos;
+    int _perCount = 15;
+    float _perTime = 0.1f;
+    std::shared_ptr<engine::Template> _template;
+    int _count = 400;
+    std::vector<engine::Ref<engine::Transform>> _pointList;
+    std::vector<engine::Ref<engine::GameObject>> _balls;
+};

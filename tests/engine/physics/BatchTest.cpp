@@ -1,0 +1,72 @@
+// Many bodies changing in one frame: they go, freeze or come back in one pass before the next step,
+// with the same outcome as one at a time. Each case runs below and above the size from which the
+// world takes the changes in one pass.
+#include "PhysicsFixture.h"
+
+#include <vector>
+
+namespace physics_test {
+namespace {
+
+class BatchTest : public PhysicsTest, public ::testing::WithParamInterface<int> {
+protected:
+    /// A row of `n` balls resting on a board, each with a second ball resting on top of it.
+    void Stacks(int n) {
+        Board(0.0f, 0.2f, 40.0f);
+        for (int i = 0; i < n; ++i) {
+            const float x = static_cast<float>(i) * 0.5f - 10.0f;
+            lower.push_back(Ball({x, 0.12f, 0}));
+            upper.push_back(Ball({x, 0.36f, 0}));
+        }
+        Steps(200);
+    }
+    std::vector<GameObject*> lower, upper;
+};
+
+TEST_P(BatchTest, BodiesDestroyedTogetherLeaveAtOnceAndWakeWhatRestedOnThem) {
+    Stacks(GetParam());
+    for (GameObject* top : upper) ASSERT_NEAR(top->GetTransform()->Position().y, 0.36f, 0.02f);
+    const int before = World().BodyCount();
+    for (GameObject* go : lower) DestroyImmediate(go);
+    EXPECT_EQ(World().BodyCount(), before - GetParam());
+    // A query in the same frame no longer finds them: a ray along the lower row meets nothing.
+    EXPECT_FALSE(Physics::Raycast({-11.0f, 0.12f, 0}, {1, 0, 0}, 40.0f, 1u << kBallLayer));
+    Steps(50);
+    for (GameObject* top : upper) EXPECT_NEAR(top->GetTransform()->Position().y, 0.12f, 0.02f) << "fell to the board";
+}
+
+TEST_P(BatchTest, FrozenBodiesMoveWithTheirNewParentAndComeBackLoose) {
+    Stacks(GetParam());
+    GameObject* holder = GameObject::Create("Holder");
+    for (GameObject* go : lower) {
+        go->GetComponent<Rigidbody>()->SetIsKinematic(true);
+        go->GetTransform()->SetParent(holder->GetTransform(), true);
+    }
+    Steps(5);
+    for (GameObject* go : lower) EXPECT_NEAR(go->GetTransform()->Position().y, 0.12f, 1e-3f) << "held where it rested";
+    holder->GetTransform()->SetPosition({0, 2, 0});
+    Steps(20);
+    for (GameObject* go : lower) {
+        EXPECT_NEAR(go->GetTransform()->Position().y, 2.12f, 1e-3f) << "carried by its parent, not falling";
+        EXPECT_NEAR(go->GetComponent<Rigidbody>()->Position().y, 2.12f, 1e-3f) << "the physics sees it there";
+    }
+    for (GameObject* go : lower) go->GetComponent<Rigidbody>()->SetIsKinematic(false);
+    Steps(100);
+    for (GameObject* go : lower) EXPECT_LT(go->GetTransform()->Position().y, 0.6f) << "loose again, it falls";
+}
+
+TEST_P(BatchTest, LayerChangesOfManyBodiesTakeEffectForTheNextCast) {
+    Stacks(GetParam());
+    for (GameObject* go : upper) go->SetLayer(kFlyLayer);
+    for (GameObject* go : upper) {
+        const glm::vec3 p = go->GetTransform()->Position();
+        auto hit = Physics::SphereCast(p + glm::vec3(0, 1, 0), 0.05f, {0, -1, 0}, 5.0f, 1u << kBallLayer);
+        ASSERT_TRUE(hit);
+        EXPECT_NEAR(hit->point.y, 0.24f, 0.02f) << "the cast passes the moved ball and finds the one below";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, BatchTest, ::testing::Values(3, 40));
+
+}  // namespace
+}  // namespace physics_test
