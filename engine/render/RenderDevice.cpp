@@ -71,6 +71,9 @@ constexpr size_t kBatchTableLimit = 4096;
 // A quad instance is its model matrix, colour and uv rectangle, in consecutive vec4 slots.
 constexpr unsigned kQuadInstanceSlots = VertexSlot::UVRect + 1 - VertexSlot::Model;
 
+// A sprite without its own scale shows this many texture pixels per world unit.
+constexpr float kDefaultPixelsPerUnit = 100.0f;
+
 bool Blends(ShaderKind k) { return k == ShaderKind::Transparent || k == ShaderKind::Additive; }
 
 float MaxScale(const glm::mat4& m) {
@@ -256,11 +259,9 @@ void RenderDevice::ApplyMaterial(Program& p, const Material* m, unsigned overrid
     glBindTexture(GL_TEXTURE_2D, tex != 0 ? tex : _white);
 }
 
-bool RenderDevice::DrawShadowPass(RenderStats& stats) {
-    _shadowStrength = 0.0f;
-    Light* sun = Light::Sun();
-    if (sun == nullptr || !sun->Shadows() || sun->ShadowStrength() <= 0.0f) return false;
-    glm::vec3 lo(1e30f), hi(-1e30f);
+bool RenderDevice::ShadowCasterBounds(glm::vec3& lo, glm::vec3& hi) const {
+    lo = glm::vec3(1e30f);
+    hi = glm::vec3(-1e30f);
     bool any = false;
     for (int i : _active) {
         const Batch& b = _batches[static_cast<size_t>(i)];
@@ -273,25 +274,38 @@ bool RenderDevice::DrawShadowPass(RenderStats& stats) {
             any = true;
         }
     }
-    if (!any) return false;
+    return any;
+}
+
+bool RenderDevice::MakeShadowTarget(unsigned previousFramebuffer) {
+    if (_shadowFbo != 0) return true;
+    _shadowDepth = MakeShadowDepthTexture(_shadowSize);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glGenFramebuffers(1, &_shadowFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, _shadowFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, _shadowDepth, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (!complete) glBindFramebuffer(GL_FRAMEBUFFER, previousFramebuffer);
+    return complete;
+}
+
+void RenderDevice::DrawShadowPass(RenderStats& stats) {
+    _shadowStrength = 0.0f;
+    Light* sun = Light::Sun();
+    if (sun == nullptr || !sun->Shadows() || sun->ShadowStrength() <= 0.0f) return;
+    glm::vec3 lo, hi;
+    if (!ShadowCasterBounds(lo, hi)) return;
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
-    if (_shadowFbo == 0) {
-        _shadowDepth = MakeShadowDepthTexture(_shadowSize);
-        glBindTexture(GL_TEXTURE_2D, 0);
-        glGenFramebuffers(1, &_shadowFbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, _shadowFbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, _shadowDepth, 0);
-        const GLenum none = GL_NONE;
-        glDrawBuffers(1, &none);
-        glReadBuffer(GL_NONE);
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-            Log::Error("Renderer: shadow framebuffer incomplete; shadows are off");
-            glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
-            sun->SetShadows(false);
-            return false;
-        }
+    if (!MakeShadowTarget(static_cast<unsigned>(previous))) {
+        Log::Error("Renderer: shadow framebuffer incomplete; shadows are off");
+        sun->SetShadows(false);
+        return;
     }
+    // An orthographic light box around every caster, seen from the sun.
     const glm::vec3 centre = (lo + hi) * 0.5f;
     const float radius = std::max(glm::length(hi - lo) * 0.5f, 0.01f);
     const glm::vec3 dir = sun->GetTransform()->Forward();
@@ -318,23 +332,22 @@ bool RenderDevice::DrawShadowPass(RenderStats& stats) {
     glCullFace(GL_BACK);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
     _shadowStrength = sun->ShadowStrength();
-    return true;
 }
 
 void RenderDevice::GatherQuads(const Camera& camera, const CameraView& eye) {
-    const glm::vec3& camPos = eye.position;
-    const glm::vec3& camForward = eye.forward;
     _quads.clear();
-    const uint32_t mask = camera.CullingMask();
-    const Transform* ct = camera.GetTransform();
-    const glm::vec3 right = ct->Right(), up = ct->Up();
+    GatherSprites(camera.CullingMask(), eye);
+    GatherParticles(camera, eye);
+}
+
+void RenderDevice::GatherSprites(uint32_t mask, const CameraView& eye) {
     for (SpriteRenderer* s : SpriteRenderer::All()) {
         if (!InCullingMask(mask, *s->GetGameObject())) continue;
         const Sprite* sprite = s->GetSprite().get();
         if (sprite == nullptr || !sprite->GetTexture()) continue;
         Texture& tex = *sprite->GetTexture();
         const PixelRect& rect = sprite->Rect();
-        const float ppu = sprite->PixelsPerUnit() > 0.0f ? sprite->PixelsPerUnit() : 100.0f;
+        const float ppu = sprite->PixelsPerUnit() > 0.0f ? sprite->PixelsPerUnit() : kDefaultPixelsPerUnit;
         const glm::vec2 size(rect.width / ppu, rect.height / ppu);
         const glm::vec2 pivot = sprite->Pivot();
         glm::mat4 local(1.0f);
@@ -347,9 +360,16 @@ void RenderDevice::GatherQuads(const Camera& camera, const CameraView& eye) {
         const size_t first = _quads.size();
         _quads.push_back({model, {c.r, c.g, c.b, c.a}, {rect.x / tw, rect.y / th, rect.width / tw, rect.height / th}});
         Material* m = s->SharedMaterial() ? s->SharedMaterial().get() : DefaultSpriteMaterial().get();
-        _transparent.push_back({s->SortingOrder(), glm::dot(glm::vec3(model[3]) - camPos, camForward), -1, m, Texture2D(&tex),
+        _transparent.push_back({s->SortingOrder(), glm::dot(glm::vec3(model[3]) - eye.position, eye.forward), -1, m, Texture2D(&tex),
                                 false, first, 1});
     }
+}
+
+// Particles face the camera; each system is one item, its particles drawn farthest first.
+void RenderDevice::GatherParticles(const Camera& camera, const CameraView& eye) {
+    const uint32_t mask = camera.CullingMask();
+    const Transform* ct = camera.GetTransform();
+    const glm::vec3 right = ct->Right(), up = ct->Up();
     for (ParticleSystemRenderer* pr : ParticleSystemRenderer::All()) {
         if (!InCullingMask(mask, *pr->GetGameObject())) continue;
         ParticleSystem* ps = pr->System();
@@ -359,7 +379,7 @@ void RenderDevice::GatherQuads(const Camera& camera, const CameraView& eye) {
         _sortScratch.clear();
         float farthest = -1e30f;
         for (size_t i = 0; i < ps->Particles().size(); ++i) {
-            const float d = glm::dot(ps->Particles()[i].position - camPos, camForward);
+            const float d = glm::dot(ps->Particles()[i].position - eye.position, eye.forward);
             _sortScratch.emplace_back(d, i);
             farthest = std::max(farthest, d);
         }
@@ -370,7 +390,7 @@ void RenderDevice::GatherQuads(const Camera& camera, const CameraView& eye) {
             glm::mat4 model(1.0f);
             model[0] = glm::vec4(right * p.size, 0.0f);
             model[1] = glm::vec4(up * p.size, 0.0f);
-            model[2] = glm::vec4(camForward, 0.0f);
+            model[2] = glm::vec4(eye.forward, 0.0f);
             model[3] = glm::vec4(p.position, 1.0f);
             _quads.push_back({model, {p.color.r, p.color.g, p.color.b, p.color.a}, {0.0f, 0.0f, 1.0f, 1.0f}});
         }
@@ -380,13 +400,26 @@ void RenderDevice::GatherQuads(const Camera& camera, const CameraView& eye) {
 
 // ---- the passes of one camera -----------------------------------------------------------------
 
+// Sprites and particles are not a pass of their own: they share the transparent order with
+// blended meshes, so each one is drawn where its distance puts it among them.
 void RenderDevice::DrawCamera(Camera& camera, int width, int height, RenderStats& stats) {
     glViewport(0, 0, width, height);
     ClearTarget(camera, stats);
     const CameraView eye{camera.ProjectionMatrix() * camera.WorldToCameraMatrix(), camera.GetTransform()->Position(),
                          camera.GetTransform()->Forward()};
     PrepareMeshes(camera, eye, stats);
+    BeginDepthTested();
+    DrawShadowPass(stats);
+    glViewport(0, 0, width, height);
+    SetLightAndCamera(eye);
+    DrawOpaquePass(stats);
+    PrepareQuads(camera, eye, stats);
+    DrawTransparentPass(eye, stats);
+    EndCamera();
+    ++stats.Cameras;
+}
 
+void RenderDevice::BeginDepthTested() {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
@@ -394,20 +427,14 @@ void RenderDevice::DrawCamera(Camera& camera, int width, int height, RenderStats
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
-    DrawShadowPass(stats);
-    glViewport(0, 0, width, height);
+}
 
-    SetLightAndCamera(eye);
-    DrawOpaquePass(stats);
-    PrepareQuads(camera, eye, stats);
-    DrawTransparentPass(eye, stats);
-
+void RenderDevice::EndCamera() {
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glUseProgram(0);
-    ++stats.Cameras;
 }
 
 void RenderDevice::ClearTarget(const Camera& camera, RenderStats& stats) {

@@ -3,6 +3,7 @@
 #include "engine/render/ShaderProgram.h"
 
 #include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
 #include <cstdint>
@@ -88,20 +89,31 @@ private:
         glm::vec3 forward;
     };
 
-    // The passes of DrawCamera, in order.
+    // The steps of DrawCamera, in order.
     void ClearTarget(const Camera& camera, RenderStats& stats);
     /// Batches the camera's meshes, orders transparent ones and uploads the instance matrices.
     void PrepareMeshes(const Camera& camera, const CameraView& eye, RenderStats& stats);
-    /// Depth from the sun into the shadow map; false (and no shadow) when nothing casts one.
-    bool DrawShadowPass(RenderStats& stats);
+    /// Depth test, back-face culling and no blending, as the shadow and opaque passes draw.
+    void BeginDepthTested();
+    /// Depth from the sun into the shadow map; leaves no shadow when nothing casts one.
+    void DrawShadowPass(RenderStats& stats);
     void SetLightAndCamera(const CameraView& eye);
     void DrawOpaquePass(RenderStats& stats);
     /// Gathers sprites and particles into the transparent order and uploads their instances.
     void PrepareQuads(const Camera& camera, const CameraView& eye, RenderStats& stats);
+    /// Blended meshes, sprites and particles, back to front within each sorting order.
     void DrawTransparentPass(const CameraView& eye, RenderStats& stats);
+    /// Leaves the GL state as the next camera or the overlays expect it.
+    void EndCamera();
 
     void GatherMeshes(const Camera& camera);
+    /// The box around every opaque instance; false when there is none.
+    bool ShadowCasterBounds(glm::vec3& lo, glm::vec3& hi) const;
+    /// The shadow map's framebuffer, made on first use; false (the previous one bound) when incomplete.
+    bool MakeShadowTarget(unsigned previousFramebuffer);
     void GatherQuads(const Camera& camera, const CameraView& eye);
+    void GatherSprites(uint32_t cullingMask, const CameraView& eye);
+    void GatherParticles(const Camera& camera, const CameraView& eye);
     void PackInstances();
     void UploadInstances();
     void DrawBatch(const Batch& b, RenderStats& stats);
