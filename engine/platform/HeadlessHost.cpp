@@ -50,7 +50,7 @@ void HeadlessHost::FeedScript() {
     double frameEnd = static_cast<double>(_framesRun + 1) * _options.frameTime;
     while (_nextScripted < _script.size() && _script[_nextScripted].time <= frameEnd + kScriptSlack) {
         const ScriptedPointer& s = _script[_nextScripted++];
-        Input::Get().Push({static_cast<PointerAction>(s.action), {s.x, s.y}, -1});
+        Input::Get().Push({s.action, {s.x, s.y}, -1});
     }
 }
 

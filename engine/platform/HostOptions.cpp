@@ -118,9 +118,9 @@ bool ParseInputScript(const std::string& text, const std::string& fileName, std:
         fields.str(line);
         bool ok = static_cast<bool>(fields >> e.time >> action >> e.x >> e.y) && !(fields >> extra);
         if (ok) {
-            if (action == "down") e.action = 0;
-            else if (action == "move") e.action = 1;
-            else if (action == "up") e.action = 2;
+            if (action == "down") e.action = PointerAction::Down;
+            else if (action == "move") e.action = PointerAction::Move;
+            else if (action == "up") e.action = PointerAction::Up;
             else ok = false;
         }
         ok = ok && std::isfinite(e.time) && e.time >= 0.0 && std::isfinite(e.x) && std::isfinite(e.y);

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Log.h"
+#include "engine/input/PointerAction.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -47,7 +48,7 @@ ParseResult ParseHostOptions(int argc, const char* const* argv, HostOptions& out
 /// One line of an input script: at a time in seconds, a pointer goes down, moves or goes up at x, y.
 struct ScriptedPointer {
     double time = 0.0;
-    int action = 0;  // 0 down, 1 move, 2 up (PointerAction order)
+    PointerAction action = PointerAction::Down;
     float x = 0.0f, y = 0.0f;
 };
 /// Reads an input script ("TIME down|move|up X Y" a line, '#' comments); false with a message naming the line.

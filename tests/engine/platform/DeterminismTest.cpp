@@ -53,7 +53,11 @@ uint64_t RunOnce(const std::filesystem::path& dataDir) {
     o.seed = 1234;
     o.dataDir = dataDir.string();
     HeadlessHost host(o);
-    host.SetScript({{0.0, 0, 300, 600}, {0.5, 1, 320, 620}, {1.2, 2, 320, 620}, {1.5, 0, 100, 100}, {2.0, 2, 100, 100}});
+    host.SetScript({{0.0, PointerAction::Down, 300, 600},
+                    {0.5, PointerAction::Move, 320, 620},
+                    {1.2, PointerAction::Up, 320, 620},
+                    {1.5, PointerAction::Down, 100, 100},
+                    {2.0, PointerAction::Up, 100, 100}});
     GameObject* board = GameObject::Create("Board");
     board->GetTransform()->SetPosition({0, -0.1f, 0});
     board->AddComponent<BoxCollider>()->SetSize({6, 0.2f, 6});

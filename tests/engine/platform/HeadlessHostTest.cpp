@@ -69,7 +69,7 @@ TEST(InputScript, ParsesAndNamesTheBadLine) {
     std::string error;
     EXPECT_TRUE(ParseInputScript("# drag\n0.0 down 10 20\n0.5 move 30 20\n\n1 up 30 20 # done\n", "s.txt", events, error));
     ASSERT_EQ(events.size(), 3u);
-    EXPECT_EQ(events[1].action, 1);
+    EXPECT_EQ(events[1].action, PointerAction::Move);
     EXPECT_FLOAT_EQ(events[2].x, 30.0f);
     events.clear();
     EXPECT_FALSE(ParseInputScript("0 down 1 2\n0.1 jump 1 2\n", "s.txt", events, error));
@@ -146,7 +146,7 @@ TEST_F(HostTest, ScriptedInputReachesTheFramesItIsDueIn) {
         }
     };
     HeadlessHost host(Options());
-    host.SetScript({{0.0, 0, 10, 10}, {0.1, 1, 20, 10}, {0.5, 2, 20, 10}});
+    host.SetScript({{0.0, PointerAction::Down, 10, 10}, {0.1, PointerAction::Move, 20, 10}, {0.5, PointerAction::Up, 20, 10}});
     auto* w = GameObject::Create("W")->AddComponent<Watch>();
     host.RunSeconds(1.0);
     EXPECT_EQ(host.FramesRun(), 60);
