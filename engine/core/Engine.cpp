@@ -82,8 +82,8 @@ void Engine::Frame(double realDelta) {
     ++t.frameCount;
     _routines.SetNow(t.frameCount, t.fixedStepCount, t.time, t.unscaledTime);
 
-    // 1. Input.
-    ForEachSystem([&](EngineSystem& s) { s.OnInput(); });
+    // 1. Frame start: input, sound.
+    ForEachSystem([&](EngineSystem& s) { s.OnFrameStart(); });
     // 2. Scene loads and unloads, then other asynchronous loads.
     _scenes.ProcessPending();
     ForEachSystem([&](EngineSystem& s) { s.OnAsyncLoads(); });

@@ -20,8 +20,8 @@ class Component;
 class EngineSystem {
 public:
     virtual ~EngineSystem() = default;
-    /// 1. Gather input for this frame.
-    virtual void OnInput() {}
+    /// 1. Start of the frame, its clocks set: gather input, advance what runs on real time (sound).
+    virtual void OnFrameStart() {}
     /// 2. Complete asynchronous work that is ready (after scene loads).
     virtual void OnAsyncLoads() {}
     /// 4. One physics step of the given length (after FixedUpdate and step routines), then contacts.
