@@ -1,4 +1,4 @@
-#include "engine/render/samples/BallRain.h"
+#include "samples/BallRain.h"
 
 #include "engine/assets/Material.h"
 #include "engine/assets/Template.h"
