@@ -51,7 +51,7 @@ void StartGame(engine::Engine& engine, engine::AssetStore& store, const engine::
     // The interface draws over the cameras wherever there is a renderer.
     if (engine.GetSystem<engine::RenderSystem>()) engine.AddSystem<engine::UIRenderer>(flavour);
     engine::RunStartupHooks();
-    std::string scene = options.scene;
+    std::string scene = options.StartScene;
     if (scene.empty() && store.FindScene(store.Settings().FirstScene) != nullptr) scene = store.Settings().FirstScene;
     if (!scene.empty()) engine.Scenes().LoadSceneAsync(scene, engine::LoadSceneMode::Single);
 }
@@ -60,18 +60,18 @@ void StartGame(engine::Engine& engine, engine::AssetStore& store, const engine::
 // again into an offscreen target, so it does not depend on what the window shows.
 int Finish(engine::Engine& engine, const engine::HostOptions& options, const RunStats& stats, int code) {
     engine::RenderSystem* render = engine.GetSystem<engine::RenderSystem>();
-    if (!options.screenshot.empty()) {
+    if (!options.Screenshot.empty()) {
         engine::Pixels picture = render ? render->CaptureScreen() : engine::Pixels{};
-        if (picture.Empty() || !picture.WritePng(options.screenshot)) {
-            engine::Log::Error("--screenshot: could not write {}", options.screenshot);
+        if (picture.Empty() || !picture.WritePng(options.Screenshot)) {
+            engine::Log::Error("--screenshot: could not write {}", options.Screenshot);
             if (code == 0) code = 1;
         } else {
-            engine::Log::Info("--screenshot: wrote {} ({}x{})", options.screenshot, picture.Width, picture.Height);
+            engine::Log::Info("--screenshot: wrote {} ({}x{})", options.Screenshot, picture.Width, picture.Height);
         }
-    } else if (options.stats && render != nullptr && engine.IsHeadless()) {
+    } else if (options.Stats && render != nullptr && engine.IsHeadless()) {
         render->CaptureScreen();  // headless runs draw nothing until asked; this gives the draw figures
     }
-    if (options.stats) {
+    if (options.Stats) {
         std::printf("frames: %lld\n", static_cast<long long>(stats.frames));
         std::printf("frame cpu time (average): %.3f ms\n", stats.frames > 0 ? stats.cpuSeconds * 1000.0 / static_cast<double>(stats.frames) : 0.0);
         if (render != nullptr) std::printf("draw calls (last frame): %d\n", render->LastFrameStats().DrawCalls);
@@ -102,7 +102,7 @@ int RunHeadless(const engine::HostOptions& options, engine::AssetStore& store, s
     // Only a run that asks for a picture (or its draw figures) gets a GL context. It is made first
     // so that it outlives the renderer inside the host's engine.
     std::unique_ptr<engine::GLContext> gl;
-    if (!options.screenshot.empty() || options.stats) gl = engine::GLContext::CreateOffscreen();
+    if (!options.Screenshot.empty() || options.Stats) gl = engine::GLContext::CreateOffscreen();
     engine::HeadlessHost host(options);
     host.SetScript(std::move(script));
     glm::ivec2 size = engine::Input::ScreenSize();
@@ -123,12 +123,12 @@ int main(int argc, char** argv) {
     engine::HostOptions options;
     engine::ParseResult parsed = engine::ParseHostOptions(argc, argv, options);
     if (!parsed.run) return parsed.exitCode;
-    if (options.checkAssets) return engine::CheckAssets(engine::AssetStore::LocateRoot(options.assetsDir, argv[0]));
+    if (options.CheckAssets) return engine::CheckAssets(engine::AssetStore::LocateRoot(options.AssetsDir, argv[0]));
 
     std::vector<engine::ScriptedPointer> script;
-    if (!options.inputFile.empty()) {
+    if (!options.InputFile.empty()) {
         std::string error;
-        if (!engine::ReadInputScript(options.inputFile, script, error)) {
+        if (!engine::ReadInputScript(options.InputFile, script, error)) {
             std::cerr << "gluesort: --input: " << error << "\n";
             return 2;
         }
@@ -138,11 +138,11 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, OnSignal);
 
     // Declared before any host, so that the assets outlive the engine that uses them.
-    engine::AssetStore store(engine::AssetStore::LocateRoot(options.assetsDir, argv[0]));
+    engine::AssetStore store(engine::AssetStore::LocateRoot(options.AssetsDir, argv[0]));
     engine::AssetStore::SetCurrent(&store);
 
-    if (!options.headless && HasDisplay()) {
-        if (!options.inputFile.empty()) engine::Log::Warning("--input: scripts drive the headless host only; add --headless");
+    if (!options.Headless && HasDisplay()) {
+        if (!options.InputFile.empty()) engine::Log::Warning("--input: scripts drive the headless host only; add --headless");
         bool opened = false;
         int code = RunWindowed(options, store, opened);
         if (opened) return code;

@@ -32,11 +32,11 @@ void Guarded(Behaviour* b, const char* what, Fn&& fn) {
 }
 }  // namespace
 
-Engine::Engine(const EngineConfig& config) : _config(config), _random(config.seed) {
+Engine::Engine(const EngineConfig& config) : _config(config), _random(config.Seed) {
     _previous = g_current;
     g_current = this;
-    _time.fixedDeltaTime = config.fixedDeltaTime;
-    _time.maximumDeltaTime = config.maximumDeltaTime;
+    _time.fixedDeltaTime = config.FixedDeltaTime;
+    _time.maximumDeltaTime = config.MaximumDeltaTime;
     _startWall = WallSeconds();
 }
 

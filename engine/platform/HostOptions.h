@@ -21,20 +21,20 @@ inline constexpr size_t kMaxInputScriptBytes = 1u << 20, kMaxInputScriptLine = 1
 
 /// What the program was asked to do, from its command line.
 struct HostOptions {
-    bool headless = false;
-    std::optional<int64_t> frames;   // stop after this many frames
-    std::optional<double> seconds;   // stop after this much game time
-    double frameTime = 1.0 / 60.0;   // headless frame length
-    uint64_t seed = 1;
-    std::optional<int> width, height;
-    std::string inputFile;
-    std::string dataDir;
-    LogLevel logLevel = LogLevel::Info;
-    std::string assetsDir;
-    std::string scene;
-    std::string screenshot;
-    bool stats = false;
-    bool checkAssets = false;
+    bool Headless = false;
+    std::optional<int64_t> Frames;   // stop after this many frames
+    std::optional<double> Seconds;   // stop after this much game time
+    double FrameTime = 1.0 / 60.0;   // headless frame length
+    uint64_t Seed = 1;
+    std::optional<int> Width, Height;
+    std::string InputFile;
+    std::string DataDir;
+    LogLevel MinLogLevel = LogLevel::Info;
+    std::string AssetsDir;
+    std::string StartScene;
+    std::string Screenshot;
+    bool Stats = false;
+    bool CheckAssets = false;
 };
 
 /// Outcome of reading the command line: go on, or leave with an exit code (0 after --help, 2 on errors).

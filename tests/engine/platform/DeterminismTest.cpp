@@ -49,9 +49,9 @@ uint64_t Fnv(uint64_t h, const void* data, size_t n) {
 
 uint64_t RunOnce(const std::filesystem::path& dataDir) {
     HostOptions o;
-    o.headless = true;
-    o.seed = 1234;
-    o.dataDir = dataDir.string();
+    o.Headless = true;
+    o.Seed = 1234;
+    o.DataDir = dataDir.string();
     HeadlessHost host(o);
     host.SetScript({{0.0, PointerAction::Down, 300, 600},
                     {0.5, PointerAction::Move, 320, 620},

@@ -131,8 +131,8 @@ protected:
     void TearDown() override { std::filesystem::remove_all(dir); }
     HostOptions Options() {
         HostOptions o;
-        o.headless = true;
-        o.dataDir = dir.string();
+        o.Headless = true;
+        o.DataDir = dir.string();
         return o;
     }
 };
@@ -156,7 +156,7 @@ TEST_F(HostTest, ScriptedInputReachesTheFramesItIsDueIn) {
 TEST_F(HostTest, SameSeedSameRun) {
     auto run = [&](uint64_t seed) {
         HostOptions o = Options();
-        o.seed = seed;
+        o.Seed = seed;
         HeadlessHost host(o);
         host.RunFrames(3);
         return Random::Shared().Range(0, 1 << 30);
@@ -167,13 +167,13 @@ TEST_F(HostTest, SameSeedSameRun) {
 
 TEST_F(HostTest, OptionsStopTheRunAndQuitStopsEarly) {
     HostOptions o = Options();
-    o.frames = 12;
+    o.Frames = 12;
     {
         HeadlessHost host(o);
         EXPECT_EQ(host.Run(), 0);
         EXPECT_EQ(host.FramesRun(), 12);
     }
-    o.frames.reset();
+    o.Frames.reset();
     HeadlessHost host(o);
     host.AfterFrame = [](HeadlessHost& h) {
         if (h.FramesRun() == 5) h.GetEngine().Quit();

@@ -35,8 +35,8 @@ TEST(MainScene, LoadsTheManagersAndTheInterfaceLayers) {
     LogCapture log;
     {
         HostOptions o;
-        o.headless = true;
-        o.dataDir = (std::filesystem::temp_directory_path() / "gluesort-main-scene").string();
+        o.Headless = true;
+        o.DataDir = (std::filesystem::temp_directory_path() / "gluesort-main-scene").string();
         HeadlessHost host(o);
         host.GetEngine().AddSystem<AssetSystem>(host.GetEngine(), store);
         host.GetEngine().Scenes().LoadSceneAsync("Main", LoadSceneMode::Single);
