@@ -7,6 +7,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/platform/HeadlessHost.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -78,10 +79,9 @@ uint64_t RunOnce(const std::filesystem::path& dataDir) {
 }
 
 TEST(Determinism, ScriptedRunGivesTheSameWorldEveryTime) {
-    auto dir = std::filesystem::temp_directory_path() / "gluesort-determinism";
-    uint64_t first = RunOnce(dir);
-    uint64_t second = RunOnce(dir);
-    std::filesystem::remove_all(dir);
+    const TempDir dir;
+    uint64_t first = RunOnce(dir.Path());
+    uint64_t second = RunOnce(dir.Path());
     EXPECT_EQ(first, second);
     // Pinned: a change here means the frame loop, the clocks, input, the random source or physics
     // behave differently from before. Update it only for a change that is meant to do that.

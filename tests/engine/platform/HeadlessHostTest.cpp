@@ -125,10 +125,8 @@ TEST(InputScript, FileAtTheLimitsIsRead) {
 
 class HostTest : public ::testing::Test {
 protected:
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("gluesort-host-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    void TearDown() override { std::filesystem::remove_all(dir); }
+    TempDir tmp;
+    const std::filesystem::path& dir = tmp.Path();
     HostOptions Options() {
         HostOptions o;
         o.Headless = true;
