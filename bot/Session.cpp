@@ -14,17 +14,17 @@ namespace bot {
 Session::Session(const engine::HostOptions& options) : _options(options) {}
 
 bool Session::Prepare(std::string& error) {
-    if (_options.recordFile.empty()) return true;
-    return _recorder.Open(_options.recordFile, _options.seed, _options.frameTime, error);
+    if (_options.RecordFile.empty()) return true;
+    return _recorder.Open(_options.RecordFile, _options.Seed, _options.FrameTime, error);
 }
 
 void Session::Attach(std::function<double()> clock) {
     if (_recorder.IsOpen()) _recorder.Attach(engine::Input::Get(), std::move(clock));
-    if (_options.autoplay.empty()) return;
+    if (_options.Autoplay.empty()) return;
     Autoplayer::Settings settings;
-    ParseAutoplayMode(_options.autoplay, settings.mode);
-    settings.levels = _options.levels.value_or(0);
-    settings.levelBudget = _options.levelBudget;
+    ParseAutoplayMode(_options.Autoplay, settings.mode);
+    settings.levels = _options.Levels.value_or(0);
+    settings.levelBudget = _options.LevelBudget;
     _player = std::make_unique<Autoplayer>(settings, [](const engine::PointerInput& e) { engine::Input::Get().Push(e); });
     _player->OnLevelEnd = [](const LevelOutcome& o) {
         std::printf("autoplay: level %d (Level_%d) %s after %.2f s of game time\n", o.realLevel, o.sceneLevel,
@@ -40,13 +40,13 @@ void Session::KeyDown(const std::string& key) {
 }
 
 void Session::AfterFrame(engine::Engine& engine, int64_t framesRun, double gameTime, double frameCpuSeconds) {
-    if (_options.debugOverlay && !_overlay) {
+    if (_options.DebugOverlay && !_overlay) {
         _overlay = std::make_unique<DebugOverlay>();
         _overlay->SetShown(true);
     }
     if (_overlay) _overlay->AfterFrame(gameTime - _lastGameTime, frameCpuSeconds);
     _lastGameTime = gameTime;
-    if (std::find(_options.hashFrames.begin(), _options.hashFrames.end(), framesRun) != _options.hashFrames.end()) {
+    if (std::find(_options.HashFrames.begin(), _options.HashFrames.end(), framesRun) != _options.HashFrames.end()) {
         std::printf("state hash at frame %lld: %016llx\n", static_cast<long long>(framesRun),
                     static_cast<unsigned long long>(StateHash()));
         std::fflush(stdout);
@@ -59,14 +59,14 @@ void Session::AfterFrame(engine::Engine& engine, int64_t framesRun, double gameT
 int Session::Finish(int code) {
     _overlay.reset();
     if (_recorder.IsOpen() && !_recorder.Close()) {
-        engine::Log::Error("--record: could not write all of {}", _options.recordFile);
+        engine::Log::Error("--record: could not write all of {}", _options.RecordFile);
         if (code == 0) code = 1;
     }
     if (_player && _player->GaveUp()) {
         std::fprintf(stderr, "autoplay: gave up at %s\n", _player->Problem().c_str());
         if (code == 0) code = 1;
     }
-    if (_options.stats) {
+    if (_options.Stats) {
         if (_player) {
             int won = 0;
             for (const LevelOutcome& o : _player->Outcomes()) won += o.won ? 1 : 0;

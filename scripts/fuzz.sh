@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # A fuzz target under libFuzzer for a while; any crash, hang or memory blow-up fails.
-#   scripts/fuzz.sh [out] [scene_loader|media_loaders] [seconds]
+#   scripts/fuzz.sh [out] [scene_loader|media_loaders|atlas_description] [seconds]
 # The scene loader is seeded with fuzz/seeds and the store's own scenes and templates; the media
-# loaders with fuzz/media-seeds and the store's pictures and sounds. CTest runs both.
+# loaders with fuzz/media-seeds and the store's pictures and sounds; the atlas description reader
+# with fuzz/atlas_seeds and the store's atlas descriptions. CTest runs all three.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=${1:-build/fuzz}
@@ -20,6 +21,9 @@ case $target in
   media_loaders)
     cp fuzz/media-seeds/* "$corpus"/
     patterns=(-name '*.png' -o -name '*.jpg' -o -name '*.ogg' -o -name '*.wav') ;;
+  atlas_description)
+    cp fuzz/atlas_seeds/* "$corpus"/
+    patterns=(-path 'assets/UI/Atlas/*' -name '*.txt') ;;
   *) echo "fuzz: no target $target" >&2; exit 2 ;;
 esac
 find assets \( "${patterns[@]}" \) -size -256k | while read -r f; do cp "$f" "$corpus/$(echo "$f" | tr / _)"; done

@@ -61,11 +61,11 @@ struct Run {
             settings.SetInt(GameDataAdapter::KeyLevel, level);
         }
         engine::HostOptions o;
-        o.headless = true;
-        o.width = 540;
-        o.height = 960;
-        o.dataDir = dir.string();
-        o.logLevel = engine::LogLevel::Warning;
+        o.Headless = true;
+        o.Width = 540;
+        o.Height = 960;
+        o.DataDir = dir.string();
+        o.MinLogLevel = engine::LogLevel::Warning;
         host = std::make_unique<engine::HeadlessHost>(o);
         if (gl) {
             host->GetEngine().AddSystem<engine::RenderSystem>(gl->Flavour()).SetAutoRender(true);

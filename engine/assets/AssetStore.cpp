@@ -74,6 +74,7 @@ struct Ending {
 constexpr Ending kEndings[] = {
     {".template.json", AssetFileKind::Template}, {".physmat.json", AssetFileKind::PhysicMaterial},
     {".record.json", AssetFileKind::Record},     {".sprite.json", AssetFileKind::Sprite},
+    {".anim.json", AssetFileKind::Animation},
     {".scene.json", AssetFileKind::Scene},       {".mesh.json", AssetFileKind::Mesh},
     {".mat.json", AssetFileKind::Material},      {".json", AssetFileKind::Text},
     {".txt", AssetFileKind::Text},               {".csv", AssetFileKind::Text},

@@ -27,6 +27,7 @@ enum class AssetFileKind {
     Template,        ///< .template.json
     Scene,           ///< .scene.json
     Record,          ///< .record.json: a data record of a registered plain type
+    Animation,       ///< .anim.json: an animation state machine with its clips (loaded by engine/anim)
 };
 
 /// One indexed file: the store path that finds it and where it lies.

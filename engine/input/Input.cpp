@@ -25,7 +25,7 @@ const Touch& Input::GetTouch(int index) {
     return t[index];
 }
 
-void Input::OnInput() {
+void Input::OnFrameStart() {
     _down = _up = false;
     // Fingers lifted last frame leave now; the rest carry over without their edges.
     std::erase_if(_touches, [](const Touch& t) { return t.ended; });

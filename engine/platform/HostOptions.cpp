@@ -52,34 +52,34 @@ ParseResult ParseHostOptions(int argc, const char* const* argv, HostOptions& out
     double seconds = -1.0;
     int width = 0, height = 0;
     std::string level = "info";
-    app.add_flag("--headless", out.headless, "Run without a window");
+    app.add_flag("--headless", out.Headless, "Run without a window");
     app.add_option("--frames", frames, "Stop after N frames")->check(WholeNumber(1, kMaxFrames));
     app.add_option("--seconds", seconds, "Stop after S seconds of game time")->check(Decimal(0.0, kMaxSeconds, false));
-    app.add_option("--frame-time", out.frameTime, "Headless frame length in seconds")
+    app.add_option("--frame-time", out.FrameTime, "Headless frame length in seconds")
         ->check(Decimal(kMinFrameTime, kMaxFrameTime, true));
-    app.add_option("--seed", out.seed, "Seed of the random source")
+    app.add_option("--seed", out.Seed, "Seed of the random source")
         ->check(WholeNumber(0, std::numeric_limits<uint64_t>::max()));
     app.add_option("--width", width, "Screen width in pixels")->check(CLI::Range(1, 16384));
     app.add_option("--height", height, "Screen height in pixels")->check(CLI::Range(1, 16384));
-    app.add_option("--input", out.inputFile, "Scripted pointer input (headless)")->check(CLI::ExistingFile);
-    app.add_option("--data-dir", out.dataDir, "Folder of the settings store");
+    app.add_option("--input", out.InputFile, "Scripted pointer input (headless)")->check(CLI::ExistingFile);
+    app.add_option("--data-dir", out.DataDir, "Folder of the settings store");
     app.add_option("--log-level", level, "info, warning, error or exception")
         ->check(CLI::IsMember({"info", "warning", "error", "exception"}));
-    app.add_option("--assets", out.assetsDir, "Asset store folder")->check(CLI::ExistingDirectory);
-    app.add_option("--scene", out.scene, "Scene to start with instead of the first scene");
-    app.add_option("--screenshot", out.screenshot, "Write the last frame as a PNG at the end of the run");
-    app.add_flag("--stats", out.stats, "Print frame statistics at the end of the run");
-    app.add_flag("--check-assets", out.checkAssets, "Load every scene and template and report problems");
-    app.add_option("--autoplay", out.autoplay, "Let the autoplayer play: win (the default) or careless (it loses)")
+    app.add_option("--assets", out.AssetsDir, "Asset store folder")->check(CLI::ExistingDirectory);
+    app.add_option("--scene", out.StartScene, "Scene to start with instead of the first scene");
+    app.add_option("--screenshot", out.Screenshot, "Write the last frame as a PNG at the end of the run");
+    app.add_flag("--stats", out.Stats, "Print frame statistics at the end of the run");
+    app.add_flag("--check-assets", out.CheckAssets, "Load every scene and template and report problems");
+    app.add_option("--autoplay", out.Autoplay, "Let the autoplayer play: win (the default) or careless (it loses)")
         ->expected(0, 1)
         ->check(CLI::IsMember({"", "win", "careless"}));
     int levels = 0;
     app.add_option("--levels", levels, "Levels the autoplayer plays before the run ends")->check(CLI::Range(1, 1'000'000));
-    app.add_option("--level-budget", out.levelBudget, "Game seconds the autoplayer may spend on a level")
+    app.add_option("--level-budget", out.LevelBudget, "Game seconds the autoplayer may spend on a level")
         ->check(Decimal(0.0, kMaxSeconds, false));
-    app.add_option("--record", out.recordFile, "Write the session's pointer input, with the seed, as an input script");
-    app.add_flag("--debug-overlay", out.debugOverlay, "Show the debug figures from the start (F3 toggles them)");
-    app.add_option("--hash-at", out.hashFrames, "Print the state hash after these frames (comma separated)")
+    app.add_option("--record", out.RecordFile, "Write the session's pointer input, with the seed, as an input script");
+    app.add_flag("--debug-overlay", out.DebugOverlay, "Show the debug figures from the start (F3 toggles them)");
+    app.add_option("--hash-at", out.HashFrames, "Print the state hash after these frames (comma separated)")
         ->delimiter(',')
         ->check(WholeNumber(1, kMaxFrames));
     try {
@@ -91,27 +91,27 @@ ParseResult ParseHostOptions(int argc, const char* const* argv, HostOptions& out
         std::cerr << "gluesort: " << e.what() << "\n";
         return {false, 2};
     }
-    out.seedGiven = app.count("--seed") > 0;
-    out.frameTimeGiven = app.count("--frame-time") > 0;
-    if (app.count("--autoplay") > 0 && out.autoplay.empty()) out.autoplay = "win";
+    out.SeedGiven = app.count("--seed") > 0;
+    out.FrameTimeGiven = app.count("--frame-time") > 0;
+    if (app.count("--autoplay") > 0 && out.Autoplay.empty()) out.Autoplay = "win";
     if (levels > 0) {
-        if (out.autoplay.empty()) {
+        if (out.Autoplay.empty()) {
             std::cerr << "gluesort: --levels needs --autoplay\n";
             return {false, 2};
         }
-        out.levels = levels;
+        out.Levels = levels;
     }
-    if (frames >= 0) out.frames = frames;
-    if (seconds >= 0) out.seconds = seconds;
+    if (frames >= 0) out.Frames = frames;
+    if (seconds >= 0) out.Seconds = seconds;
     // Each is in range alone, but a long run of short frames would still never end.
-    if (out.seconds && *out.seconds / out.frameTime > static_cast<double>(kMaxFrames)) {
+    if (out.Seconds && *out.Seconds / out.FrameTime > static_cast<double>(kMaxFrames)) {
         std::cerr << fmt::format("gluesort: --seconds {} at --frame-time {} is {:.0f} frames; at most {} are run\n",
-                                 *out.seconds, out.frameTime, *out.seconds / out.frameTime, kMaxFrames);
+                                 *out.Seconds, out.FrameTime, *out.Seconds / out.FrameTime, kMaxFrames);
         return {false, 2};
     }
-    if (width > 0) out.width = width;
-    if (height > 0) out.height = height;
-    ParseLogLevel(level, out.logLevel);
+    if (width > 0) out.Width = width;
+    if (height > 0) out.Height = height;
+    ParseLogLevel(level, out.MinLogLevel);
     return {true, 0};
 }
 
@@ -129,7 +129,7 @@ bool ReadOriginComment(const std::string& comment, ScriptOrigin& origin) {
         if (wc != std::errc() || hc != std::errc() || we != value.data() + value.size() || he != second.data() + second.size() ||
             w < 1 || h < 1 || w > 16384 || h > 16384)
             return false;
-        origin.width = w, origin.height = h;
+        origin.Width = w, origin.Height = h;
         return true;
     }
     if (in >> extra) return true;
@@ -137,43 +137,43 @@ bool ReadOriginComment(const std::string& comment, ScriptOrigin& origin) {
         uint64_t seed = 0;
         auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), seed);
         if (ec != std::errc() || end != value.data() + value.size()) return false;
-        origin.seed = seed;
+        origin.Seed = seed;
     } else if (key == "frame-time") {
         double t = 0.0;
         auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), t);
         if (ec != std::errc() || end != value.data() + value.size() || !(t >= kMinFrameTime && t <= kMaxFrameTime)) return false;
-        origin.frameTime = t;
+        origin.FrameTime = t;
     }
     return true;
 }
 }  // namespace
 
 bool ApplyScriptOrigin(const ScriptOrigin& origin, const std::string& fileName, HostOptions& options, std::string& error) {
-    if (origin.seed) {
-        if (options.seedGiven && options.seed != *origin.seed) {
-            error = fmt::format("{} was recorded with --seed {}; this run asks for --seed {}", fileName, *origin.seed, options.seed);
+    if (origin.Seed) {
+        if (options.SeedGiven && options.Seed != *origin.Seed) {
+            error = fmt::format("{} was recorded with --seed {}; this run asks for --seed {}", fileName, *origin.Seed, options.Seed);
             return false;
         }
-        options.seed = *origin.seed;
+        options.Seed = *origin.Seed;
     }
-    if (origin.frameTime) {
-        if (options.frameTimeGiven && std::abs(options.frameTime - *origin.frameTime) > 1e-12) {
+    if (origin.FrameTime) {
+        if (options.FrameTimeGiven && std::abs(options.FrameTime - *origin.FrameTime) > 1e-12) {
             error = fmt::format("{} was recorded with --frame-time {}; this run asks for --frame-time {}", fileName,
-                                *origin.frameTime, options.frameTime);
+                                *origin.FrameTime, options.FrameTime);
             return false;
         }
-        options.frameTime = *origin.frameTime;
+        options.FrameTime = *origin.FrameTime;
     }
     // Positions are pixels of the recorded screen; on another the presses would land elsewhere.
-    if (origin.width && origin.height) {
-        const bool given = options.width || options.height;
-        if (given && (options.width != origin.width || options.height != origin.height)) {
-            error = fmt::format("{} was recorded on a {}x{} screen; this run asks for {}x{}", fileName, *origin.width,
-                                *origin.height, options.width.value_or(0), options.height.value_or(0));
+    if (origin.Width && origin.Height) {
+        const bool given = options.Width || options.Height;
+        if (given && (options.Width != origin.Width || options.Height != origin.Height)) {
+            error = fmt::format("{} was recorded on a {}x{} screen; this run asks for {}x{}", fileName, *origin.Width,
+                                *origin.Height, options.Width.value_or(0), options.Height.value_or(0));
             return false;
         }
-        options.width = origin.width;
-        options.height = origin.height;
+        options.Width = origin.Width;
+        options.Height = origin.Height;
     }
     return true;
 }
@@ -200,9 +200,9 @@ bool ParseInputScript(const std::string& text, const std::string& fileName, std:
                 error = fileName + ":" + std::to_string(number) + ": expected '# seed N', '# frame-time T' or '# screen W H', got '" + line + "'";
                 return false;
             }
-            if (origin && seen.seed) origin->seed = seen.seed;
-            if (origin && seen.frameTime) origin->frameTime = seen.frameTime;
-            if (origin && seen.width) origin->width = seen.width, origin->height = seen.height;
+            if (origin && seen.Seed) origin->Seed = seen.Seed;
+            if (origin && seen.FrameTime) origin->FrameTime = seen.FrameTime;
+            if (origin && seen.Width) origin->Width = seen.Width, origin->Height = seen.Height;
             line.resize(hash);
         }
         std::istringstream fields(line);
@@ -214,9 +214,9 @@ bool ParseInputScript(const std::string& text, const std::string& fileName, std:
         fields.str(line);
         bool ok = static_cast<bool>(fields >> e.time >> action >> e.x >> e.y) && !(fields >> extra);
         if (ok) {
-            if (action == "down") e.action = 0;
-            else if (action == "move") e.action = 1;
-            else if (action == "up") e.action = 2;
+            if (action == "down") e.action = PointerAction::Down;
+            else if (action == "move") e.action = PointerAction::Move;
+            else if (action == "up") e.action = PointerAction::Up;
             else ok = false;
         }
         ok = ok && std::isfinite(e.time) && e.time >= 0.0 && std::isfinite(e.x) && std::isfinite(e.y);

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Log.h"
+#include "engine/input/PointerAction.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -20,34 +21,34 @@ inline constexpr size_t kMaxInputScriptBytes = 1u << 20, kMaxInputScriptLine = 1
 
 /// What the program was asked to do, from its command line.
 struct HostOptions {
-    bool headless = false;
-    std::optional<int64_t> frames;   // stop after this many frames
-    std::optional<double> seconds;   // stop after this much game time
-    double frameTime = 1.0 / 60.0;   // headless frame length
-    uint64_t seed = 1;
-    std::optional<int> width, height;
-    std::string inputFile;
-    std::string dataDir;
-    LogLevel logLevel = LogLevel::Info;
-    std::string assetsDir;
-    std::string scene;
-    std::string screenshot;
-    bool stats = false;
-    bool checkAssets = false;
+    bool Headless = false;
+    std::optional<int64_t> Frames;   // stop after this many frames
+    std::optional<double> Seconds;   // stop after this much game time
+    double FrameTime = 1.0 / 60.0;   // headless frame length
+    uint64_t Seed = 1;
+    std::optional<int> Width, Height;
+    std::string InputFile;
+    std::string DataDir;
+    LogLevel MinLogLevel = LogLevel::Info;
+    std::string AssetsDir;
+    std::string StartScene;
+    std::string Screenshot;
+    bool Stats = false;
+    bool CheckAssets = false;
     /// Whether --seed and --frame-time were given (a replay takes the recorded ones otherwise).
-    bool seedGiven = false, frameTimeGiven = false;  // the screen's size is given when width and height are set
+    bool SeedGiven = false, FrameTimeGiven = false;  // the screen's size is given when width and height are set
     /// The autoplayer's mode ("win", "careless"); empty when a person plays.
-    std::string autoplay;
+    std::string Autoplay;
     /// Levels the autoplayer plays before the run ends (none: it goes on).
-    std::optional<int> levels;
+    std::optional<int> Levels;
     /// Game seconds the autoplayer gives a level before it gives up.
-    double levelBudget = 90.0;
+    double LevelBudget = 90.0;
     /// Where the session's pointer input is written in the input script format.
-    std::string recordFile;
+    std::string RecordFile;
     /// Shows the debug overlay from the start (F3 toggles it in the window).
-    bool debugOverlay = false;
+    bool DebugOverlay = false;
     /// Frames after which the state hash is printed.
-    std::vector<int64_t> hashFrames;
+    std::vector<int64_t> HashFrames;
 };
 
 /// Outcome of reading the command line: go on, or leave with an exit code (0 after --help, 2 on errors).
@@ -61,15 +62,15 @@ ParseResult ParseHostOptions(int argc, const char* const* argv, HostOptions& out
 /// One line of an input script: at a time in seconds, a pointer goes down, moves or goes up at x, y.
 struct ScriptedPointer {
     double time = 0.0;
-    int action = 0;  // 0 down, 1 move, 2 up (PointerAction order)
+    PointerAction action = PointerAction::Down;
     float x = 0.0f, y = 0.0f;
 };
 /// What a recorded script says about the run it came from ("# seed N", "# frame-time T",
 /// "# screen W H" lines).
 struct ScriptOrigin {
-    std::optional<uint64_t> seed;
-    std::optional<double> frameTime;
-    std::optional<int> width, height;
+    std::optional<uint64_t> Seed;
+    std::optional<double> FrameTime;
+    std::optional<int> Width, Height;
 };
 /// Reads an input script ("TIME down|move|up X Y" a line, '#' comments); false with a message naming the line.
 bool ParseInputScript(const std::string& text, const std::string& fileName, std::vector<ScriptedPointer>& out,

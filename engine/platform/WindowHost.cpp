@@ -132,15 +132,15 @@ std::optional<PointerInput> WindowPointerMapper::Translate(const SDL_Event& e) {
 }
 
 WindowHost::WindowHost(const HostOptions& options) : _options(options) {
-    Log::SetMinLevel(options.logLevel);
+    Log::SetMinLevel(options.MinLogLevel);
     _settings = std::make_unique<SettingsStore>();
-    _settings->Open(SystemInfo::DataFolder(options.dataDir));
+    _settings->Open(SystemInfo::DataFolder(options.DataDir));
     SetCurrentSettings(_settings.get());
     if (!OpenWindow()) return;
 
     EngineConfig config;
-    config.seed = options.seed;
-    config.headless = false;
+    config.Seed = options.Seed;
+    config.Headless = false;
     _engine = std::make_unique<Engine>(config);
     Input::Get();  // first, so that this frame's pointer state is ready before other systems look
     UpdateDrawableSize();
@@ -187,8 +187,8 @@ bool WindowHost::OpenWindow() {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
 
-    const int w = _options.width.value_or(DefaultWidth);
-    const int h = _options.height.value_or(DefaultHeight);
+    const int w = _options.Width.value_or(DefaultWidth);
+    const int h = _options.Height.value_or(DefaultHeight);
     _window = SDL_CreateWindow("GlueSort", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (_window == nullptr) {
@@ -316,8 +316,8 @@ int WindowHost::Run() {
     if (!Valid()) return 1;
     _lastCounter = SDL_GetPerformanceCounter();
     while (!_closed && !_engine->QuitRequested()) {
-        if (_options.frames && _framesRun >= *_options.frames) break;
-        if (_options.seconds && _hostTime + kSecondsSlack >= *_options.seconds) break;
+        if (_options.Frames && _framesRun >= *_options.Frames) break;
+        if (_options.Seconds && _hostTime + kSecondsSlack >= *_options.Seconds) break;
         Step();
     }
     return 0;

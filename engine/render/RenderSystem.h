@@ -63,6 +63,12 @@ public:
     [[nodiscard]] Connection AddOverlay(std::function<void(int width, int height)> draw);
 
 private:
+    /// Each camera into its own target or the framebuffer, in depth order; false when none drew
+    /// on the screen.
+    bool DrawCameras(unsigned framebuffer);
+    /// The overlays over the whole framebuffer, after the cameras.
+    void DrawOverlays(unsigned framebuffer);
+
     Signal<int, int> _overlays;
     std::unique_ptr<RenderDevice> _device;
     bool _autoRender = false;

@@ -49,10 +49,10 @@ protected:
         engine::AssetStore::SetCurrent(&assets);
         {
             engine::HostOptions o;
-            o.headless = true;
-            o.width = 540;
-            o.height = 960;
-            o.dataDir = data.Root();
+            o.Headless = true;
+            o.Width = 540;
+            o.Height = 960;
+            o.DataDir = data.Root();
             engine::HeadlessHost host(o);
             host.GetEngine().AddSystem<engine::AssetSystem>(host.GetEngine(), assets);
             auto loaded = host.GetEngine().Scenes().SceneLoaded.Connect(

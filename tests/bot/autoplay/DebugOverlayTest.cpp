@@ -16,7 +16,7 @@ TEST_F(AutoplayFixture, TheOverlayShowsTheRunningFiguresAndTakesNoPresses) {
     everyFrame = [&](engine::HeadlessHost& host) {
         const int64_t frame = host.FramesRun();
         if (frame == 2) overlay.SetShown(true);
-        overlay.AfterFrame(host.Options().frameTime, host.LastFrameCpuSeconds());
+        overlay.AfterFrame(host.Options().FrameTime, host.LastFrameCpuSeconds());
         if (frame % 120 == 0 && overlay.Shown()) seen.push_back(overlay.Figures());
         if (frame == 600) {
             overlay.Toggle();

@@ -77,7 +77,7 @@ TEST(InputScript, ParsesAndNamesTheBadLine) {
     std::string error;
     EXPECT_TRUE(ParseInputScript("# drag\n0.0 down 10 20\n0.5 move 30 20\n\n1 up 30 20 # done\n", "s.txt", events, error));
     ASSERT_EQ(events.size(), 3u);
-    EXPECT_EQ(events[1].action, 1);
+    EXPECT_EQ(events[1].action, PointerAction::Move);
     EXPECT_FLOAT_EQ(events[2].x, 30.0f);
     events.clear();
     EXPECT_FALSE(ParseInputScript("0 down 1 2\n0.1 jump 1 2\n", "s.txt", events, error));
@@ -91,11 +91,11 @@ TEST(InputScript, TheAutoplayOptionsReadAsMeant) {
     HostOptions o;
     const char* argv[] = {"gluesort", "--autoplay", "--hash-at", "5,60", "--seed", "4"};
     ASSERT_TRUE(ParseHostOptions(6, argv, o).run);
-    EXPECT_EQ(o.autoplay, "win") << "plain --autoplay plays to win";
-    EXPECT_EQ(o.hashFrames, (std::vector<int64_t>{5, 60}));
-    EXPECT_TRUE(o.seedGiven);
-    EXPECT_FALSE(o.frameTimeGiven);
-    EXPECT_FALSE(o.levels);
+    EXPECT_EQ(o.Autoplay, "win") << "plain --autoplay plays to win";
+    EXPECT_EQ(o.HashFrames, (std::vector<int64_t>{5, 60}));
+    EXPECT_TRUE(o.SeedGiven);
+    EXPECT_FALSE(o.FrameTimeGiven);
+    EXPECT_FALSE(o.Levels);
 }
 
 // A recorded script names the seed and frame time it was played with; a replay takes them, and
@@ -108,28 +108,28 @@ TEST(InputScript, ARecordedScriptBringsItsSeedAndFrameTime) {
                                  events, error, &origin))
         << error;
     EXPECT_EQ(events.size(), 1u);
-    ASSERT_TRUE(origin.seed && origin.frameTime);
-    EXPECT_EQ(*origin.seed, 7u);
-    EXPECT_DOUBLE_EQ(*origin.frameTime, 0.02);
+    ASSERT_TRUE(origin.Seed && origin.FrameTime);
+    EXPECT_EQ(*origin.Seed, 7u);
+    EXPECT_DOUBLE_EQ(*origin.FrameTime, 0.02);
 
     HostOptions taken;
     EXPECT_TRUE(ApplyScriptOrigin(origin, "r.input", taken, error));
-    EXPECT_EQ(taken.seed, 7u);
-    EXPECT_DOUBLE_EQ(taken.frameTime, 0.02);
-    EXPECT_EQ(taken.width, 540);
-    EXPECT_EQ(taken.height, 960);
+    EXPECT_EQ(taken.Seed, 7u);
+    EXPECT_DOUBLE_EQ(taken.FrameTime, 0.02);
+    EXPECT_EQ(taken.Width, 540);
+    EXPECT_EQ(taken.Height, 960);
     HostOptions same;
-    same.seed = 7, same.seedGiven = true;
+    same.Seed = 7, same.SeedGiven = true;
     EXPECT_TRUE(ApplyScriptOrigin(origin, "r.input", same, error));
     HostOptions other;
-    other.seed = 8, other.seedGiven = true;
+    other.Seed = 8, other.SeedGiven = true;
     EXPECT_FALSE(ApplyScriptOrigin(origin, "r.input", other, error));
     EXPECT_EQ(error, "r.input was recorded with --seed 7; this run asks for --seed 8");
     HostOptions faster;
-    faster.frameTime = 0.01, faster.frameTimeGiven = true;
+    faster.FrameTime = 0.01, faster.FrameTimeGiven = true;
     EXPECT_FALSE(ApplyScriptOrigin(origin, "r.input", faster, error));
     HostOptions wider;
-    wider.width = 750, wider.height = 960;
+    wider.Width = 750, wider.Height = 960;
     EXPECT_FALSE(ApplyScriptOrigin(origin, "r.input", wider, error));
     EXPECT_EQ(error, "r.input was recorded on a 540x960 screen; this run asks for 750x960");
 
@@ -185,14 +185,12 @@ TEST(InputScript, FileAtTheLimitsIsRead) {
 
 class HostTest : public ::testing::Test {
 protected:
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("gluesort-host-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    void TearDown() override { std::filesystem::remove_all(dir); }
+    TempDir tmp;
+    const std::filesystem::path& dir = tmp.Path();
     HostOptions Options() {
         HostOptions o;
-        o.headless = true;
-        o.dataDir = dir.string();
+        o.Headless = true;
+        o.DataDir = dir.string();
         return o;
     }
 };
@@ -206,7 +204,7 @@ TEST_F(HostTest, ScriptedInputReachesTheFramesItIsDueIn) {
         }
     };
     HeadlessHost host(Options());
-    host.SetScript({{0.0, 0, 10, 10}, {0.1, 1, 20, 10}, {0.5, 2, 20, 10}});
+    host.SetScript({{0.0, PointerAction::Down, 10, 10}, {0.1, PointerAction::Move, 20, 10}, {0.5, PointerAction::Up, 20, 10}});
     auto* w = GameObject::Create("W")->AddComponent<Watch>();
     host.RunSeconds(1.0);
     EXPECT_EQ(host.FramesRun(), 60);
@@ -216,7 +214,7 @@ TEST_F(HostTest, ScriptedInputReachesTheFramesItIsDueIn) {
 TEST_F(HostTest, SameSeedSameRun) {
     auto run = [&](uint64_t seed) {
         HostOptions o = Options();
-        o.seed = seed;
+        o.Seed = seed;
         HeadlessHost host(o);
         host.RunFrames(3);
         return Random::Shared().Range(0, 1 << 30);
@@ -227,13 +225,13 @@ TEST_F(HostTest, SameSeedSameRun) {
 
 TEST_F(HostTest, OptionsStopTheRunAndQuitStopsEarly) {
     HostOptions o = Options();
-    o.frames = 12;
+    o.Frames = 12;
     {
         HeadlessHost host(o);
         EXPECT_EQ(host.Run(), 0);
         EXPECT_EQ(host.FramesRun(), 12);
     }
-    o.frames.reset();
+    o.Frames.reset();
     HeadlessHost host(o);
     host.AfterFrame = [](HeadlessHost& h) {
         if (h.FramesRun() == 5) h.GetEngine().Quit();

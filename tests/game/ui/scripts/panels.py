@@ -60,11 +60,11 @@ if scen == "win":
     tap(right)
     drag([(x*k, y*k) for x, y in serp(-235, -35, 130, -360, 6) + [(145, -100)]])
     t += 4.0; ev("down", mid); t += 6.0; ev("up", mid); t += 9.0
-    # Continue stands where the board's bottom anchor is seen: 3.3 toward the board's near edge from
-    # the show target, which stands 7.5 before the camera tilted 70 degrees to face it; the camera's
+    # Continue stands where the board's bottom anchor is seen: 3.8 toward the board's near edge from
+    # the show target, which stands 7.5 before the camera turned 90 degrees to face it; the camera's
     # field of view widens on screens narrower than the design (CameraAdaptation).
-    tilt = math.radians(70)
-    below, ahead = 3.3 * math.sin(tilt), 7.5 - 3.3 * math.cos(tilt)
+    tilt = math.radians(90)
+    below, ahead = 3.8 * math.sin(tilt), 7.5 - 3.8 * math.cos(tilt)
     fov = max(60.0, (750 / 1334) / (W / H) * 60.0)
     tap((W / 2, H / 2 * (1 - (below / ahead) / math.tan(math.radians(fov / 2)))))
 print("\n".join(out))
