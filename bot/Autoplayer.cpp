@@ -31,6 +31,14 @@ constexpr double kResultRetry = 1.5;           // seconds before a press on a re
 constexpr float kScreenMargin = 2.0f;          // pixels the finger keeps from the screen's edge
 constexpr int kStillFrames = 6;                // frames without motion that say the bead is at its reach
 constexpr float kWinShare = BallMgr::CompletePercent;
+// A heap let go at once bounces off a narrow region; a handful at a time, where nothing stands on
+// the floor to throw them off, stays.
+constexpr size_t kCarryAtMost = 7;
+constexpr double kBetweenLoads = 0.4;  // seconds after a load before the next sweep
+constexpr int kSpotRows = 9, kSpotColumns = 3;  // candidate spots over the inner part of a region
+constexpr float kSpotInner = 0.7f;              // of the region's half size
+constexpr float kEnoughRoom = 1.0f;             // clearance beyond which a spot is as good as any
+constexpr float kEmptyWeight = 0.5f;            // how much room to the sides makes up for balls near
 
 float Flat(const glm::vec3& a, const glm::vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 }  // namespace
@@ -186,8 +194,9 @@ void Autoplayer::PlayToWin(double now) {
         }
         case Hand::Collecting: {
             const Ball* target = NearestTarget(_kind, AreaOf(areas, _kind), false);
-            if (!target) {
+            if (!target || bead->HeldBalls().size() >= kCarryAtMost) {
                 _hand = Hand::Carrying;
+                _spot = DropSpot(AreaOf(areas, _kind));
                 _stillFrames = 0;
                 return;
             }
@@ -195,18 +204,19 @@ void Autoplayer::PlayToWin(double now) {
             return;
         }
         case Hand::Carrying: {
-            // Over the middle of the kind's region, and let go there.
+            // Over a spot of the kind's region, and let go there.
             const RegionArea* home = AreaOf(areas, _kind);
             const glm::vec3 at = BeadPosition();
             _stillFrames = Flat(at, _lastBead) < 1e-4f ? _stillFrames + 1 : 0;
             _lastBead = at;
-            if (home && !bead->HeldBalls().empty() && Flat(at, home->WorldCenter()) > kArrived && _stillFrames < kStillFrames) {
-                Drag(home->WorldCenter());
+            if (home && !bead->HeldBalls().empty() && Flat(at, _spot) > kArrived && _stillFrames < kStillFrames) {
+                Drag(_spot);
                 return;
             }
             Release();
             _hand = Hand::Settling;
-            _waitUntil = now + kSettle;
+            // More of the kind to fetch: no need to wait for this load to come to rest.
+            _waitUntil = now + (NearestTarget(_kind, home, false) ? kBetweenLoads : kSettle);
             return;
         }
         default: return;
@@ -251,6 +261,35 @@ void Autoplayer::PlayCarelessly(double now) {
         }
         default: return;
     }
+}
+
+glm::vec3 Autoplayer::DropSpot(const RegionArea* home) {
+    if (!home || !home->object) return BeadPosition();
+    const engine::Transform* region = home->object->GetTransform();
+    const std::vector<Obstacle> obstacles = _scene.Obstacles(region->TransformPoint(home->center).y);
+    std::vector<glm::vec3> resting;
+    if (BallMgr* roster = _scene.Roster())
+        for (const auto& handle : roster->Balls())
+            if (const Ball* ball = handle.Get(); ball && ball->GetGameObject()->ActiveInHierarchy() && !ball->IsFly())
+                resting.push_back(ball->GetTransform()->Position());
+    // The clearest spot of the region: away from what stands on the floor, and on empty floor, as
+    // a load dropped on a heap bounces off it.
+    float bestScore = -1.0f;
+    glm::vec3 best = home->WorldCenter();
+    for (int row = 0; row < kSpotRows; ++row)
+        for (int column = 0; column < kSpotColumns; ++column) {
+            const glm::vec3 local = home->center + glm::vec3(home->halfSize.x * kSpotInner * (column - 1.0f),
+                                                             0.0f,
+                                                             home->halfSize.z * kSpotInner * (row * 2.0f / (kSpotRows - 1) - 1.0f));
+            const glm::vec3 world = region->TransformPoint(local);
+            float clearance = kEnoughRoom;
+            for (const Obstacle& o : obstacles) clearance = std::min(clearance, o.DistanceTo(world));
+            float empty = kEnoughRoom;
+            for (const glm::vec3& p : resting) empty = std::min(empty, Flat(p, world));
+            const float score = std::min(clearance, empty + kEmptyWeight * clearance);
+            if (score > bestScore) bestScore = score, best = world;
+        }
+    return best;
 }
 
 bool Autoplayer::Holds(BallType kind, double now) {

@@ -62,6 +62,8 @@ private:
     /// True when the bead collects the kind; else taps its button on the level panel.
     bool Holds(BallType kind, double now);
     void Chase(const Ball* target, double now);
+    /// The next place over the region to let a load go: the spots take turns along its long side.
+    glm::vec3 DropSpot(const RegionArea* home);
     void StartCollecting(BallType kind);
     void Drag(const glm::vec3& target);
     void Learn();
@@ -110,6 +112,7 @@ private:
     double _chasingSince = 0.0;
     glm::vec3 _lastBead{0.0f};
     int _stillFrames = 0;
+    glm::vec3 _spot{0.0f};
 
     std::vector<LevelOutcome> _outcomes;
     std::string _problem;

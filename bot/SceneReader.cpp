@@ -12,12 +12,15 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/LayerMask.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIEventSystem.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace bot {
 
@@ -41,6 +44,17 @@ bool RegionArea::Covers(const glm::vec3& world) const {
 glm::vec3 RegionArea::WorldCenter() const {
     const engine::GameObject* go = object.Get();
     return go ? go->GetTransform()->TransformPoint(center) : glm::vec3(0.0f);
+}
+
+float Obstacle::DistanceTo(const glm::vec3& world) const {
+    const engine::GameObject* go = object.Get();
+    if (!go) return std::numeric_limits<float>::max();
+    const engine::Transform* t = go->GetTransform();
+    // The nearest point of the box, measured in the world so that scale counts.
+    const glm::vec3 local = t->InverseTransformPoint(world) - center;
+    const glm::vec3 nearest = center + glm::clamp(local, -halfSize, halfSize);
+    const glm::vec3 gap = world - t->TransformPoint(nearest);
+    return std::hypot(gap.x, gap.z);
 }
 
 GameMgr* SceneReader::Game() { return Live(_game); }
@@ -101,6 +115,28 @@ std::vector<RegionArea> SceneReader::Areas() {
             area.halfSize = box->Size() * 0.5f;
         }
         out.push_back(area);
+    }
+    return out;
+}
+
+std::vector<Obstacle> SceneReader::Obstacles(float floor) {
+    std::vector<Obstacle> out;
+    RegionMgr* regions = Regions();
+    engine::Transform* board = regions ? regions->RotateTarget() : nullptr;
+    if (!board) return out;
+    const int layer = engine::LayerMask::NameToLayer("Board");
+    for (const engine::BoxCollider* box : board->GetGameObject()->GetComponentsInChildren<engine::BoxCollider>(false)) {
+        if (box->GetGameObject()->Layer() != layer) continue;
+        const engine::Transform* t = box->GetTransform();
+        // The floor itself lies below: only what rises above it stands in the way.
+        float top = -std::numeric_limits<float>::max();
+        for (int corner = 0; corner < 8; ++corner) {
+            const glm::vec3 h = box->Size() * 0.5f;
+            const glm::vec3 c(corner & 1 ? h.x : -h.x, corner & 2 ? h.y : -h.y, corner & 4 ? h.z : -h.z);
+            top = std::max(top, t->TransformPoint(box->Center() + c).y);
+        }
+        if (top <= floor + 0.05f) continue;
+        out.push_back({box->GetGameObject(), box->Center(), box->Size() * 0.5f});
     }
     return out;
 }

@@ -35,6 +35,15 @@ struct RegionArea {
     glm::vec3 WorldCenter() const;
 };
 
+/// Something standing on the board that dropped balls would bounce off: a box in its object's space.
+struct Obstacle {
+    engine::Ref<engine::GameObject> object;
+    glm::vec3 center{0.0f};
+    glm::vec3 halfSize{0.0f};
+    /// Distance from a world point to the box, across the floor.
+    float DistanceTo(const glm::vec3& world) const;
+};
+
 /// Counts of one kind: on its own region, still on the board, and the level's nominal count.
 struct KindCount {
     BallType kind = BallType::Left;
@@ -66,6 +75,8 @@ public:
 
     /// The regions of the level.
     std::vector<RegionArea> Areas();
+    /// Box colliders of the level on the board's layer that rise above the floor at that height.
+    std::vector<Obstacle> Obstacles(float floor);
     /// Balls of each kind of the level's table, counted by where they lie.
     std::vector<KindCount> Counts(const std::vector<RegionArea>& areas);
 
