@@ -16,12 +16,19 @@ namespace engine {
 
 namespace detail {
 
+// Bullet keeps the predictive contacts of swept bodies from one step until the start of the next,
+// outside any pair: a body removed in between would leave them pointing at it.
+struct DynamicsWorld : btDiscreteDynamicsWorld {
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void DropPredictiveContacts() { releasePredictiveContacts(); }
+};
+
 struct BulletParts {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 };
 
 void BodyMotionState::setWorldTransform(const btTransform& t) {
@@ -254,6 +261,7 @@ void PhysicsWorld::MarkRetune(PhysicsBody& b) {
 
 void PhysicsWorld::RemoveFromWorld(PhysicsBody& b) {
     if (!b.inWorld) return;
+    _bt->world.DropPredictiveContacts();
     WakeTouching(b);
     _bt->world.removeRigidBody(b.body.get());
     b.inWorld = false;
@@ -283,6 +291,7 @@ void PhysicsWorld::RemoveManyFromWorld(const std::vector<PhysicsBody*>& bodies) 
         for (PhysicsBody* b : bodies) RemoveFromWorld(*b);
         return;
     }
+    _bt->world.DropPredictiveContacts();
     for (PhysicsBody* b : bodies)
         if (b->inWorld) b->body->setUserIndex3(kLeavingMark);
     // One walk over the contacts wakes whatever rested on a leaving body.

@@ -66,6 +66,24 @@ TEST_P(BatchTest, LayerChangesOfManyBodiesTakeEffectForTheNextCast) {
     }
 }
 
+// A fast ball about to land has a predictive contact with the board until the next step begins;
+// destroying it and then moving the board (which wakes what touches the board) must not read it.
+TEST_P(BatchTest, FastBodiesDestroyedBetweenStepsLeaveNoContactBehind) {
+    GameObject* board = Board(0.0f, 0.2f, 40.0f);
+    std::vector<GameObject*> falling;
+    for (int i = 0; i < GetParam(); ++i) {
+        GameObject* ball = Ball({static_cast<float>(i) * 0.5f - 10.0f, 0.4f, 0}, 0.05f);
+        ball->GetComponent<Rigidbody>()->SetVelocity({0, -20, 0});
+        falling.push_back(ball);
+    }
+    Steps(1);
+    for (GameObject* go : falling) DestroyImmediate(go);
+    board->GetTransform()->SetPosition({0, -0.2f, 0});
+    EXPECT_FALSE(Physics::Raycast({-11.0f, 0.0f, 0}, {1, 0, 0}, 40.0f, 1u << kBallLayer));
+    Steps(2);
+    EXPECT_EQ(World().BodyCount(), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, BatchTest, ::testing::Values(3, 40));
 
 }  // namespace
