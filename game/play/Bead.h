@@ -52,6 +52,8 @@ public:
     const InputCtrl* GetInputCtrl() const { return _inputCtrl.get(); }
     /// Balls caught since the last complete drop, flying or held, in catch order.
     const std::vector<engine::Ref<Ball>>& HeldBalls() const { return _balls; }
+    /// World units the bead moves per screen pixel of drag (along z, 1.2 times that).
+    float MoveSpeed() const { return _moveSpeed; }
     /// The physics layer name the casts look at.
     const std::string& CheckString() const { return _checkString; }
 
