@@ -39,12 +39,18 @@ inline std::string StoreRoot() {
 class LevelRun {
 public:
     /// storedLevel, when given, is written as the player's level before the game loads it.
-    explicit LevelRun(std::optional<int> storedLevel = std::nullopt, std::string storeRoot = StoreRoot())
+    /// screen, when given, is the window's size in pixels (the design screen 750 x 1334 otherwise).
+    explicit LevelRun(std::optional<int> storedLevel = std::nullopt, std::string storeRoot = StoreRoot(),
+                      std::optional<glm::ivec2> screen = std::nullopt)
         : _store(std::move(storeRoot)) {
         engine::AssetStore::SetCurrent(&_store);
         engine::HostOptions o;
         o.headless = true;
         o.dataDir = _data.Root();
+        if (screen) {
+            o.width = screen->x;
+            o.height = screen->y;
+        }
         _host = std::make_unique<engine::HeadlessHost>(o);
         if (storedLevel) _host->Settings().SetInt("KeyLevel", *storedLevel);
         engine::Engine& e = _host->GetEngine();

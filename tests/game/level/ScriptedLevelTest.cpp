@@ -1,0 +1,88 @@
+// A player's whole level from a fixed pointer script, as `gluesort --input` plays it: the start
+// panel, carrying balls of both kinds across, the win, the glue poured, the board's flight and
+// turn, and the success panel's continue.
+#include "LevelRun.h"
+
+#include "data/GameDataAdapter.h"
+#include "flow/EventManager.h"
+#include "flow/GameEvents.h"
+#include "support/SourceTree.h"
+
+#include "engine/platform/HostOptions.h"
+#include "engine/platform/SettingsStore.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <vector>
+
+using namespace engine;
+using level::LevelRun;
+
+namespace {
+
+struct SliderEar : Tool::IEventListener<UISetSliderValue> {
+    SliderEar() { Tool::EventManager::AddListener<UISetSliderValue>(this); }
+    ~SliderEar() override { Tool::EventManager::RemoveListener<UISetSliderValue>(this); }
+    void OnEvent(UISetSliderValue e) override { last = e.Progress; }
+    float last = 0.0f;
+};
+
+TEST(ScriptedLevel, AFingerWinsLevelOneAndTheShowRunsToTheNextLevel) {
+    LevelRun run(std::nullopt, level::StoreRoot(), glm::ivec2(540, 960));
+    std::vector<ScriptedPointer> script;
+    std::string error;
+    ASSERT_TRUE(ReadInputScript(SourceTreeFile("tests/game/level/WinLevel1.input").string(), script, error)) << error;
+    run.Host().SetScript(script);
+    run.LoadMain();
+    SliderEar slider;
+
+    std::vector<GameState> states;
+    std::vector<double> times;
+    std::set<Ball*> caught;
+    int wrongKind = 0, sortedLeft = 0, sortedRight = 0;
+    std::map<BallType, int> caughtOf;
+    float turnedAtWin = -1.0f;
+    ASSERT_TRUE(run.RunUntil([&] {
+        const GameState now = run.State();
+        if (states.empty() || states.back() != now) {
+            states.push_back(now);
+            times.push_back(run.Host().HostTime());
+            // None is also the state before the first; the win's None comes after play.
+            if (now == GameState::None && states.size() > 1) {
+                sortedLeft = BallMgr::Instance()->CurBallCount(BallType::Left);
+                sortedRight = BallMgr::Instance()->CurBallCount(BallType::Right);
+            }
+            if (now == GameState::LevelWin) turnedAtWin = run.Game()->RotateAngle();
+        }
+        // Every ball the bead takes in is of the kind it collects at that moment.
+        if (Bead* bead = run.FindObjectInLevel<Bead>(); bead && now == GameState::LevelPlaying)
+            for (const auto& ref : bead->HeldBalls())
+                if (Ball* ball = ref.Get(); ball && caught.insert(ball).second) {
+                    ++caughtOf[ball->BallType()];
+                    wrongKind += ball->BallType() != bead->CurBallType();
+                }
+        return GameDataAdapter::RealLevel() == 2 && run.LevelScene() && run.LevelScene()->Name() == "Level_2" &&
+               run.AllSpawned();
+    }, 40.0));
+
+    const std::vector<GameState> expected{GameState::GameStart, GameState::LevelStart, GameState::LevelPlaying,
+                                          GameState::None,      GameState::Freez,      GameState::Show,
+                                          GameState::Rotate,    GameState::LevelWin,   GameState::LevelStart};
+    EXPECT_EQ(states, expected);
+    EXPECT_GE(caughtOf[BallType::Left], 10) << "both kinds were carried across";
+    EXPECT_GE(caughtOf[BallType::Right], 10);
+    EXPECT_EQ(wrongKind, 0);
+    EXPECT_GE(sortedLeft, 10) << "40% of 25";
+    EXPECT_GE(sortedRight, 10);
+    if (times.size() == expected.size()) {
+        EXPECT_NEAR(times[4] - times[3], 3.0, 0.05) << "balls stop, regions fill, bottles slide in";
+        EXPECT_GT(times[5] - times[4], 4.7) << "about 4.8 s of held finger fill the glue";
+    }
+    EXPECT_GE(slider.last, 1.0f);
+    EXPECT_EQ(turnedAtWin, 360.0f);
+    EXPECT_EQ(run.Host().Settings().GetInt("KeyLevel", 0), 2) << "the stored level advanced";
+}
+
+}  // namespace
