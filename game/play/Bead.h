@@ -71,6 +71,8 @@ private:
     void SetEffectState(bool isClick);
     void SetParticlesActive(bool active);
     void ClampPos();
+    /// p with x and z inside the corners; a coordinate that cannot be placed keeps fallback's.
+    glm::vec3 Clamped(glm::vec3 p, const glm::vec3& fallback) const;
     engine::Routine DropBalls();
 
     float _moveSpeed = 0.01f;
