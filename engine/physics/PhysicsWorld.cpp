@@ -23,9 +23,22 @@ struct DynamicsWorld : btDiscreteDynamicsWorld {
     void DropPredictiveContacts() { releasePredictiveContacts(); }
 };
 
+// Two bodies that stand still or are moved by their transforms never push each other, and their
+// touching is not reported unless one is a trigger: Bullet would still work out the contacts of
+// every such pair each step (a board carrying hundreds of frozen bodies would pay for all of them).
+struct Dispatcher : btCollisionDispatcher {
+    using btCollisionDispatcher::btCollisionDispatcher;
+    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+        if (a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject() && a->hasContactResponse() &&
+            b->hasContactResponse())
+            return false;
+        return btCollisionDispatcher::needsCollision(a, b);
+    }
+};
+
 struct BulletParts {
     btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
+    Dispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
