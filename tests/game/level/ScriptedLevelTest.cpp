@@ -29,12 +29,16 @@ struct SliderEar : Tool::IEventListener<UISetSliderValue> {
     float last = 0.0f;
 };
 
-TEST(ScriptedLevel, AFingerWinsLevelOneAndTheShowRunsToTheNextLevel) {
-    LevelRun run(std::nullopt, level::StoreRoot(), glm::ivec2(540, 960));
+void Script(LevelRun& run, const char* file) {
     std::vector<ScriptedPointer> script;
     std::string error;
-    ASSERT_TRUE(ReadInputScript(SourceTreeFile("tests/game/level/WinLevel1.input").string(), script, error)) << error;
+    ASSERT_TRUE(ReadInputScript(SourceTreeFile(std::string("tests/game/level/") + file).string(), script, error)) << error;
     run.Host().SetScript(script);
+}
+
+TEST(ScriptedLevel, AFingerWinsLevelOneAndTheShowRunsToTheNextLevel) {
+    LevelRun run(std::nullopt, level::StoreRoot(), glm::ivec2(540, 960));
+    ASSERT_NO_FATAL_FAILURE(Script(run, "WinLevel1.input"));
     run.LoadMain();
     SliderEar slider;
 
@@ -83,6 +87,34 @@ TEST(ScriptedLevel, AFingerWinsLevelOneAndTheShowRunsToTheNextLevel) {
     EXPECT_GE(slider.last, 1.0f);
     EXPECT_EQ(turnedAtWin, 360.0f);
     EXPECT_EQ(run.Host().Settings().GetInt("KeyLevel", 0), 2) << "the stored level advanced";
+}
+
+TEST(ScriptedLevel, AFingerThatDropsHalfAKindOffTheBoardLosesAndRetriesTheSameLevel) {
+    LevelRun run(std::nullopt, level::StoreRoot(), glm::ivec2(540, 960));
+    ASSERT_NO_FATAL_FAILURE(Script(run, "LoseLevel1.input"));
+    run.LoadMain();
+    std::vector<GameState> states;
+    int handleLost = -1, leftAtLoss = -1;
+    ASSERT_TRUE(run.RunUntil([&] {
+        const GameState now = run.State();
+        if (states.empty() || states.back() != now) {
+            states.push_back(now);
+            if (now == GameState::LevelFail) {
+                handleLost = run.LevelScene()->Handle();
+                leftAtLoss = BallMgr::Instance()->CurPlaneCount(BallType::Left);
+            }
+        }
+        return handleLost >= 0 && now == GameState::LevelStart && run.AllSpawned();
+    }, 20.0));
+    const std::vector<GameState> expected{GameState::GameStart, GameState::LevelStart, GameState::LevelPlaying,
+                                          GameState::LevelFail, GameState::LevelStart};
+    EXPECT_EQ(states, expected);
+    EXPECT_LE(leftAtLoss, 13) << "lost once 13 of 26 fell off (several may fall in one frame)";
+    EXPECT_GE(leftAtLoss, 10);
+    EXPECT_EQ(run.LevelScene()->Name(), "Level_1");
+    EXPECT_NE(run.LevelScene()->Handle(), handleLost) << "loaded afresh";
+    EXPECT_EQ(BallMgr::Instance()->CurPlaneCount(BallType::Left), 26);
+    EXPECT_EQ(GameDataAdapter::RealLevel(), 1);
 }
 
 }  // namespace

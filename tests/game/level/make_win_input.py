@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Writes WinLevel1.input: a player's finger that wins Level_1 on a 540 x 960 screen and plays the
-win show to its end. The bead is steered in world units and the script holds the screen pixels
+"""Writes WinLevel1.input, a player's finger that wins Level_1 on a 540 x 960 screen and plays the
+win show to its end, and LoseLevel1.input, one that loses it. The bead is steered in world units and the script holds the screen pixels
 that move it so (the bead moves 0.0085 units along x and 0.0102 along z per pixel)."""
 import sys
 
@@ -11,6 +11,7 @@ STEP = 0.08                           # world units the bead moves per frame whi
 LEFT_BUTTON, RIGHT_BUTTON = (178, 125), (362, 125)
 START = (270, 480)                    # the start panel takes a press anywhere
 CONTINUE_BUTTON = (270, 55)           # the success panel's continue, below the turned board
+RETRY_BUTTON = (270, 385)             # the fail panel's continue
 
 lines = []
 t = 0.5
@@ -63,24 +64,49 @@ def sweep(side, row):
     return pts
 
 
-tap(START, "tap to play")
-t += 0.3
-for row in (-1.8, 0.0):
-    # Left balls start on the right region; carry them over and let go on the left one.
-    trip(sweep(+1, row) + [(-1.15, row)], f"collect Left on the right region, row {row}")
-    tap(RIGHT_BUTTON, "collect Right")
-    trip(sweep(-1, row) + [(1.15, row)], f"collect Right on the left region, row {row}")
-    tap(LEFT_BUTTON, "collect Left")
-# The win test finds both kinds sorted within a second; the show's opening takes 3 s more. Then
-# the finger is held until the glue is full (about 4.8 s), and lifted.
-t += 5.0
-emit("down", W / 2, H / 2, "pour the glue")
-t += 5.5
-emit("up", W / 2, H / 2)
-# The board flies to the camera and turns; the success panel opens a second after.
-t += 8.0
-tap(CONTINUE_BUTTON, "next level")
-with open(sys.argv[1] if len(sys.argv) > 1 else "WinLevel1.input", "w") as f:
-    f.write("# A finger that wins Level_1 on a 540 x 960 screen and pours the glue (made by make_win_input.py).\n")
-    f.write("\n".join(lines) + "\n")
-print(f"script ends at {t:.1f} s", file=sys.stderr)
+def win():
+    tap(START, "tap to play")
+    global t
+    t += 0.3
+    for row in (-1.8, 0.0):
+        # Left balls start on the right region; carry them over and let go on the left one.
+        trip(sweep(+1, row) + [(-1.15, row)], f"collect Left on the right region, row {row}")
+        tap(RIGHT_BUTTON, "collect Right")
+        trip(sweep(-1, row) + [(1.15, row)], f"collect Right on the left region, row {row}")
+        tap(LEFT_BUTTON, "collect Left")
+    # The win test finds both kinds sorted within a second; the show's opening takes 3 s more.
+    # Then the finger is held until the glue is full (about 4.8 s), and lifted.
+    t += 5.0
+    emit("down", W / 2, H / 2, "pour the glue")
+    t += 5.5
+    emit("up", W / 2, H / 2)
+    # The board flies to the camera and turns; the success panel opens a second after.
+    t += 8.0
+    tap(CONTINUE_BUTTON, "next level")
+
+
+def lose():
+    tap(START, "tap to play")
+    global t
+    t += 0.3
+    # Carry the Left balls past the board's far edge, where the bead's corners still reach.
+    for row in (-1.8, 0.0, 1.8):
+        trip(sweep(+1, row) + [(1.2, 3.4)], f"collect Left, row {row}, and let go beyond the board")
+    t += 1.0
+    tap(RETRY_BUTTON, "retry")
+
+
+def write(name, header, plan):
+    global t, lines
+    lines, t = [], 0.5
+    bead[:] = [0.0, 0.0]
+    plan()
+    with open(name, "w") as f:
+        f.write(f"# {header} (made by make_win_input.py).\n")
+        f.write("\n".join(lines) + "\n")
+    print(f"{name} ends at {t:.1f} s", file=sys.stderr)
+
+
+folder = sys.argv[1] if len(sys.argv) > 1 else "."
+write(f"{folder}/WinLevel1.input", "A finger that wins Level_1 on a 540 x 960 screen and plays the show to the next level", win)
+write(f"{folder}/LoseLevel1.input", "A finger that drops Level_1's Left balls off the board on a 540 x 960 screen and retries", lose)
