@@ -153,6 +153,8 @@ void PhysicsWorld::OnShutdown() {
 void PhysicsWorld::ApplySettings(const PhysicsSettings& settings) {
     const bool layersChanged = settings.CollisionMatrix != _settings.CollisionMatrix;
     _settings = settings;
+    // Bullet keeps this one for every world; the program runs one world at a time.
+    gDeactivationTime = std::max(0.0f, settings.SleepingTime);
     _bt->world.setGravity(ToBt(settings.Gravity));
     _bt->world.getSolverInfo().m_numIterations = std::max(1, settings.SolverIterations);
     for (auto& b : _bodies) {

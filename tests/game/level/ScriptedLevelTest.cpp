@@ -8,6 +8,8 @@
 #include "flow/GameEvents.h"
 #include "support/SourceTree.h"
 
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/HostOptions.h"
 #include "engine/platform/SettingsStore.h"
 
@@ -48,6 +50,7 @@ TEST(ScriptedLevel, AFingerWinsLevelOneAndTheShowRunsToTheNextLevel) {
     int wrongKind = 0, sortedLeft = 0, sortedRight = 0;
     std::map<BallType, int> caughtOf;
     float turnedAtWin = -1.0f;
+    int awakeAfterRain = -1;
     ASSERT_TRUE(run.RunUntil([&] {
         const GameState now = run.State();
         if (states.empty() || states.back() != now) {
@@ -60,6 +63,10 @@ TEST(ScriptedLevel, AFingerWinsLevelOneAndTheShowRunsToTheNextLevel) {
             }
             if (now == GameState::LevelWin) turnedAtWin = run.Game()->RotateAngle();
         }
+        // The fill rains from 0.5 s to 1.2 s after the win; its piles sleep within a few seconds.
+        if (!times.empty() && states.back() == GameState::Freez && awakeAfterRain < 0 &&
+            run.Host().HostTime() - times[3] >= 6.0)
+            awakeAfterRain = Physics::World().AwakeCount();
         // Every ball the bead takes in is of the kind it collects at that moment.
         if (Bead* bead = run.FindObjectInLevel<Bead>(); bead && now == GameState::LevelPlaying)
             for (const auto& ref : bead->HeldBalls())
@@ -85,6 +92,8 @@ TEST(ScriptedLevel, AFingerWinsLevelOneAndTheShowRunsToTheNextLevel) {
         EXPECT_GT(times[5] - times[4], 4.7) << "about 4.8 s of held finger fill the glue";
     }
     EXPECT_GE(slider.last, 1.0f);
+    EXPECT_GE(awakeAfterRain, 0);
+    EXPECT_LT(awakeAfterRain, 45) << "of some 900 bodies, six seconds after the win";
     EXPECT_EQ(turnedAtWin, 360.0f);
     EXPECT_EQ(run.Host().Settings().GetInt("KeyLevel", 0), 2) << "the stored level advanced";
 }
