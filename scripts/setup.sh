@@ -14,6 +14,7 @@ GLUESORT_PACKAGES=(
   libpng-dev libturbojpeg0-dev libvorbis-dev   # picture and sound decoders for asset files
   fonts-comfortaa fonts-lato
   librsvg2-bin sox                       # the store's pictures and sounds are made at build (art/)
+  nettle-dev libcurl4-gnutls-dev zlib1g-dev   # analytics: signing, HTTP and gzip bodies
 )
 
 missing=()

@@ -16,11 +16,11 @@ namespace engine {
 
 namespace detail {
 
-// Bullet keeps the predictive contacts of swept bodies from one step until the start of the next,
-// outside any pair: a body removed in between would leave them pointing at it.
+// Bullet keeps the predictive contacts of fast bodies from one step to the start of the next and
+// does not drop them when a body leaves; a body freed meanwhile would leave them dangling.
 struct DynamicsWorld : btDiscreteDynamicsWorld {
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
-    void DropPredictiveContacts() { releasePredictiveContacts(); }
+    void ReleasePredictiveContacts() { releasePredictiveContacts(); }
 };
 
 // Two bodies that stand still or are moved by their transforms never push each other, and their
@@ -276,7 +276,8 @@ void PhysicsWorld::MarkRetune(PhysicsBody& b) {
 
 void PhysicsWorld::RemoveFromWorld(PhysicsBody& b) {
     if (!b.inWorld) return;
-    _bt->world.DropPredictiveContacts();
+    // The next step makes them anew; until then they may name the body that goes.
+    _bt->world.ReleasePredictiveContacts();
     WakeTouching(b);
     _bt->world.removeRigidBody(b.body.get());
     b.inWorld = false;
@@ -306,7 +307,7 @@ void PhysicsWorld::RemoveManyFromWorld(const std::vector<PhysicsBody*>& bodies) 
         for (PhysicsBody* b : bodies) RemoveFromWorld(*b);
         return;
     }
-    _bt->world.DropPredictiveContacts();
+    _bt->world.ReleasePredictiveContacts();
     for (PhysicsBody* b : bodies)
         if (b->inWorld) b->body->setUserIndex3(kLeavingMark);
     // One walk over the contacts wakes whatever rested on a leaving body.

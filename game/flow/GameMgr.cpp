@@ -5,6 +5,8 @@
 #include "game/flow/EventManager.h"
 #include "game/flow/GameEvents.h"
 #include "game/play/BallMgr.h"
+#include "game/publisher/LarkspinSDK.h"
+#include "game/publisher/analytics/AnalyticsManager.h"
 #include "game/play/Bead.h"
 #include "game/ui/UIManager.h"
 #include "game/world/CameraMgr.h"
@@ -26,6 +28,13 @@ GLUESORT_REGISTER_COMPONENT(GameMgr, engine::Behaviour);
 GLUESORT_REGISTER_FSM_HANDLERS(GameMgr, Singleton<GameMgr>);
 
 namespace {
+// The publisher's kit hears each level's start and end under the real level number; a run
+// without the kit (it is set up by a start-up hook) reports nothing.
+Larkspin::VantaSDK::Analytics::ILevel* LevelAnalytics() {
+    auto* analytics = Larkspin::VantaSDK::LarkspinSDK::Analytics();
+    return analytics ? &analytics->GetLevel(GameDataAdapter::RealLevel()) : nullptr;
+}
+
 constexpr float kWinTestPeriod = 1.0f;
 constexpr float kRotateSpeed = 200.0f;  // degrees per second
 constexpr float kFullTurn = 360.0f;
@@ -166,6 +175,7 @@ void GameMgr::LevelStart() {
     OpenPanel("UIStartPanel");
     SetEffectsActive(false, false);
     if (CameraMgr* camera = _cameraMgr.Get()) camera->ResetPos();
+    if (auto* level = LevelAnalytics()) level->ProgressionStart();
 }
 
 // ---- play -----------------------------------------------------------------------------------
@@ -260,6 +270,7 @@ void GameMgr::RotateUpdate() {
 void GameMgr::LevelWinEnter() {
     _isGameOver = true;
     ClosePanel("UIMainPanel");
+    if (auto* level = LevelAnalytics()) level->ProgressionComplete();
     VibrationManager::Vibrate(kWinVibrationMs);
     engine::Ref<GameMgr> self(this);
     engine::Sequence::Create()
@@ -280,4 +291,5 @@ void GameMgr::LevelWinEnter() {
 void GameMgr::LevelFailEnter() {
     ClosePanel("UIMainPanel");
     OpenPanel("UIFailPanel");
+    if (auto* level = LevelAnalytics()) level->ProgressionFailed();
 }

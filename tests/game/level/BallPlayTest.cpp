@@ -6,6 +6,7 @@
 #include "flow/EventManager.h"
 #include "flow/GameEvents.h"
 
+#include "engine/assets/Template.h"
 #include "engine/physics/LayerMask.h"
 
 #include <gtest/gtest.h>
@@ -97,12 +98,22 @@ TEST_F(BallPlay, TheBeadCatchesOnlyBallsOfItsKindAndHidesThemInside) {
 }
 
 TEST_F(BallPlay, FortyFiveHeldBallsAreLetGoTwentyAPhysicsStep) {
-    // Both kinds are fed under the bead while the finger is down: 26 Left, then 19 Right.
+    // Both kinds are fed under the bead while the finger is down: every Left ball, then Right balls
+    // up to 45, cloned from the level's own template where the level has fewer.
+    std::vector<Ball*> right = BallsOf(BallType::Right);
+    const size_t rightNeeded = 45 - BallsOf(BallType::Left).size();
+    for (const BallDataItem& row : roster->BallDataItems())
+        while (row.BallType == BallType::Right && right.size() < rightNeeded) {
+            GameObject* go = Instantiate(*row.Template);
+            go->GetTransform()->SetParent(roster->GetTransform(), true);
+            go->GetTransform()->SetPosition({1.0f, 0.2f, 0.0f});
+            right.push_back(go->GetComponent<Ball>());
+        }
+    right.resize(rightNeeded);
     run.Host().Press(kFree.x, kFree.y);
     for (BallType kind : {BallType::Left, BallType::Right}) {
         Tool::EventManager::TriggerEvent(UISwitchColor(kind));
-        std::vector<Ball*> balls = BallsOf(kind);
-        if (kind == BallType::Right) balls.resize(19);
+        std::vector<Ball*> balls = kind == BallType::Left ? BallsOf(kind) : right;
         for (size_t i = 0; i < balls.size(); i += 3) {
             for (size_t j = i; j < i + 3 && j < balls.size(); ++j) Lay(balls[j], 0.0f, 0.0f + 0.3f * (j - i) - 0.3f);
             run.GetEngine().Frame(0.02);
@@ -133,15 +144,16 @@ TEST_F(BallPlay, FortyFiveHeldBallsAreLetGoTwentyAPhysicsStep) {
 
 TEST_F(BallPlay, ABallBelowTheBoardIsRemovedAndHalfAKindLostFailsTheLevel) {
     std::vector<Ball*> left = BallsOf(BallType::Left);
-    ASSERT_EQ(roster->OriginCount(BallType::Left), 26);
-    const int half = 13;
-    for (int i = 0; i < 26 - half - 1; ++i) left[i]->GetTransform()->SetPosition({0.0f, -2.5f, 0.0f});
+    const int spawned = roster->OriginCount(BallType::Left);
+    const int half = spawned / 2;
+    ASSERT_EQ(static_cast<int>(left.size()), spawned);
+    for (int i = 0; i < spawned - half - 1; ++i) left[i]->GetTransform()->SetPosition({0.0f, -2.5f, 0.0f});
     run.RunSeconds(0.2);
     EXPECT_EQ(roster->CurPlaneCount(BallType::Left), half + 1);
     EXPECT_EQ(BallsOf(BallType::Left).size(), static_cast<size_t>(half + 1)) << "removed from play and destroyed";
     EXPECT_EQ(run.State(), GameState::LevelPlaying);
 
-    left[26 - half - 1]->GetTransform()->SetPosition({0.0f, -2.5f, 0.0f});
+    left[spawned - half - 1]->GetTransform()->SetPosition({0.0f, -2.5f, 0.0f});
     run.RunSeconds(0.2);
     EXPECT_EQ(roster->CurPlaneCount(BallType::Left), half);
     EXPECT_EQ(run.State(), GameState::LevelFail);
@@ -149,25 +161,36 @@ TEST_F(BallPlay, ABallBelowTheBoardIsRemovedAndHalfAKindLostFailsTheLevel) {
     EXPECT_TRUE(run.PanelPart("UIFailPanel", "Active")->ActiveInHierarchy());
 
     // A further fall asks again and changes nothing; the other kind was never touched.
-    left[26 - half]->GetTransform()->SetPosition({0.0f, -2.5f, 0.0f});
+    left[spawned - half]->GetTransform()->SetPosition({0.0f, -2.5f, 0.0f});
     run.RunSeconds(0.2);
     EXPECT_EQ(roster->CurPlaneCount(BallType::Left), half - 1);
     EXPECT_EQ(run.State(), GameState::LevelFail);
-    EXPECT_EQ(roster->CurPlaneCount(BallType::Right), 26);
+    EXPECT_EQ(roster->CurPlaneCount(BallType::Right), roster->OriginCount(BallType::Right));
 }
 
 // ---- the finger and the bead ------------------------------------------------------------------
 
+// Where the bead ends along one axis: a coordinate, or the low or high corner marker's.
+struct Axis {
+    enum { At, Low, High } where;
+    float at = 0.0f;
+};
+
 struct DragCase {
     const char* label;
     std::vector<glm::vec2> moves;  // pointer positions after the press at the free spot
-    glm::vec2 expectedXZ;          // where the bead ends
+    Axis x, z;
 };
 
 class BeadDrag : public BallPlay, public ::testing::WithParamInterface<DragCase> {};
 
 TEST_P(BeadDrag, TheBeadFollowsTheFingerWithinItsCorners) {
     const DragCase& c = GetParam();
+    const glm::vec3 lo = GameObject::Find("Level/BeadArea/LeftBottom")->GetTransform()->Position();
+    const glm::vec3 hi = GameObject::Find("Level/BeadArea/RightUp")->GetTransform()->Position();
+    auto expected = [](const Axis& a, float low, float high) {
+        return a.where == Axis::Low ? low : a.where == Axis::High ? high : a.at;
+    };
     run.Host().Press(kFree.x, kFree.y);
     run.Host().Step();
     for (glm::vec2 p : c.moves) {
@@ -175,8 +198,8 @@ TEST_P(BeadDrag, TheBeadFollowsTheFingerWithinItsCorners) {
         run.Host().Step();
     }
     const glm::vec3 at = bead->GetTransform()->Position();
-    EXPECT_NEAR(at.x, c.expectedXZ.x, 1e-3f);
-    EXPECT_NEAR(at.z, c.expectedXZ.y, 1e-3f);
+    EXPECT_NEAR(at.x, expected(c.x, lo.x, hi.x), 1e-3f);
+    EXPECT_NEAR(at.z, expected(c.z, lo.z, hi.z), 1e-3f);
     EXPECT_EQ(at.y, 1.0f);
     run.Host().Release(0, 0);
     run.Host().Step();
@@ -185,14 +208,15 @@ TEST_P(BeadDrag, TheBeadFollowsTheFingerWithinItsCorners) {
 constexpr float kHuge = 1e30f;
 const float kInf = std::numeric_limits<float>::infinity();
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
-// 100 pixels right move 0.85 along x; 100 up move 1.02 along z.
+constexpr Axis kLow{Axis::Low}, kHigh{Axis::High};
+// With Level_1's bead, 100 pixels right move 0.85 along x and 100 up move 1.02 along z.
 INSTANTIATE_TEST_SUITE_P(
     Moves, BeadDrag,
-    ::testing::Values(DragCase{"RightAndUp", {{425, 700}, {475, 800}}, {0.85f, 1.02f}},
-                      DragCase{"PastTheRightCornerStillFollowsAlongZ", {{875, 700}, {875, 600}}, {2.1f, -1.02f}},
-                      DragCase{"FarOutsideTheWindow", {{-kHuge, -kHuge}}, {-2.1f, -3.4f}},
-                      DragCase{"InfiniteTwiceMovesOnceThenIsUndefinedAndIgnored", {{kInf, 700}, {kInf, 700}}, {2.1f, 0.0f}},
-                      DragCase{"NotANumberIsIgnored", {{kNaN, kNaN}, {425, 700}}, {0.0f, 0.0f}}),
+    ::testing::Values(DragCase{"RightAndUp", {{425, 700}, {475, 800}}, {Axis::At, 0.85f}, {Axis::At, 1.02f}},
+                      DragCase{"PastTheRightCornerStillFollowsAlongZ", {{975, 700}, {975, 600}}, kHigh, {Axis::At, -1.02f}},
+                      DragCase{"FarOutsideTheWindow", {{-kHuge, -kHuge}}, kLow, kLow},
+                      DragCase{"InfiniteTwiceMovesOnceThenIsUndefinedAndIgnored", {{kInf, 700}, {kInf, 700}}, kHigh, {Axis::At, 0.0f}},
+                      DragCase{"NotANumberIsIgnored", {{kNaN, kNaN}, {425, 700}}, {Axis::At, 0.0f}, {Axis::At, 0.0f}}),
     [](const ::testing::TestParamInfo<DragCase>& info) { return std::string(info.param.label); });
 
 TEST_F(BallPlay, APressOnTheLevelPanelMovesNothingAndCatchesNothing) {

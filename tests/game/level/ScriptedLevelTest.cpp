@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <set>
 #include <vector>
@@ -47,7 +48,7 @@ TEST(ScriptedLevel, AFingerWinsLevelOneAndTheShowRunsToTheNextLevel) {
     std::vector<GameState> states;
     std::vector<double> times;
     std::set<Ball*> caught;
-    int wrongKind = 0, sortedLeft = 0, sortedRight = 0;
+    int wrongKind = 0, sortedLeft = 0, sortedRight = 0, neededLeft = 0, neededRight = 0;
     std::map<BallType, int> caughtOf;
     float turnedAtWin = -1.0f;
     int awakeAfterRain = -1;
@@ -58,8 +59,12 @@ TEST(ScriptedLevel, AFingerWinsLevelOneAndTheShowRunsToTheNextLevel) {
             times.push_back(run.Host().HostTime());
             // None is also the state before the first; the win's None comes after play.
             if (now == GameState::None && states.size() > 1) {
-                sortedLeft = BallMgr::Instance()->CurBallCount(BallType::Left);
-                sortedRight = BallMgr::Instance()->CurBallCount(BallType::Right);
+                BallMgr* roster = BallMgr::Instance();
+                sortedLeft = roster->CurBallCount(BallType::Left);
+                sortedRight = roster->CurBallCount(BallType::Right);
+                for (const BallDataItem& row : roster->BallDataItems())
+                    (row.BallType == BallType::Left ? neededLeft : neededRight) =
+                        static_cast<int>(std::ceil(BallMgr::CompletePercent * static_cast<float>(row.BallCount)));
             }
             if (now == GameState::LevelWin) turnedAtWin = run.Game()->RotateAngle();
         }
@@ -82,11 +87,12 @@ TEST(ScriptedLevel, AFingerWinsLevelOneAndTheShowRunsToTheNextLevel) {
                                           GameState::None,      GameState::Freez,      GameState::Show,
                                           GameState::Rotate,    GameState::LevelWin,   GameState::LevelStart};
     EXPECT_EQ(states, expected);
-    EXPECT_GE(caughtOf[BallType::Left], 10) << "both kinds were carried across";
-    EXPECT_GE(caughtOf[BallType::Right], 10);
+    EXPECT_GE(caughtOf[BallType::Left], neededLeft) << "both kinds were carried across";
+    EXPECT_GE(caughtOf[BallType::Right], neededRight);
     EXPECT_EQ(wrongKind, 0);
-    EXPECT_GE(sortedLeft, 10) << "40% of 25";
-    EXPECT_GE(sortedRight, 10);
+    EXPECT_GT(neededLeft, 0);
+    EXPECT_GE(sortedLeft, neededLeft) << "40% of the row's count";
+    EXPECT_GE(sortedRight, neededRight);
     if (times.size() == expected.size()) {
         EXPECT_NEAR(times[4] - times[3], 3.0, 0.05) << "balls stop, regions fill, bottles slide in";
         EXPECT_GT(times[5] - times[4], 4.7) << "about 4.8 s of held finger fill the glue";
@@ -99,11 +105,12 @@ TEST(ScriptedLevel, AFingerWinsLevelOneAndTheShowRunsToTheNextLevel) {
 }
 
 TEST(ScriptedLevel, AFingerThatDropsHalfAKindOffTheBoardLosesAndRetriesTheSameLevel) {
-    LevelRun run(std::nullopt, level::StoreRoot(), glm::ivec2(540, 960));
-    ASSERT_NO_FATAL_FAILURE(Script(run, "LoseLevel1.input"));
+    // Level_4's board is open at its front.
+    LevelRun run(4, level::StoreRoot(), glm::ivec2(540, 960));
+    ASSERT_NO_FATAL_FAILURE(Script(run, "LoseLevel4.input"));
     run.LoadMain();
     std::vector<GameState> states;
-    int handleLost = -1, leftAtLoss = -1;
+    int handleLost = -1, leftAtLoss = -1, spawned = 0;
     ASSERT_TRUE(run.RunUntil([&] {
         const GameState now = run.State();
         if (states.empty() || states.back() != now) {
@@ -111,19 +118,20 @@ TEST(ScriptedLevel, AFingerThatDropsHalfAKindOffTheBoardLosesAndRetriesTheSameLe
             if (now == GameState::LevelFail) {
                 handleLost = run.LevelScene()->Handle();
                 leftAtLoss = BallMgr::Instance()->CurPlaneCount(BallType::Left);
+                spawned = BallMgr::Instance()->OriginCount(BallType::Left);
             }
         }
         return handleLost >= 0 && now == GameState::LevelStart && run.AllSpawned();
-    }, 20.0));
+    }, 30.0));
     const std::vector<GameState> expected{GameState::GameStart, GameState::LevelStart, GameState::LevelPlaying,
                                           GameState::LevelFail, GameState::LevelStart};
     EXPECT_EQ(states, expected);
-    EXPECT_LE(leftAtLoss, 13) << "lost once 13 of 26 fell off (several may fall in one frame)";
-    EXPECT_GE(leftAtLoss, 10);
-    EXPECT_EQ(run.LevelScene()->Name(), "Level_1");
+    EXPECT_LE(leftAtLoss, spawned / 2) << "lost once half of them fell off (several may fall in one frame)";
+    EXPECT_GE(leftAtLoss, spawned / 2 - 3);
+    EXPECT_EQ(run.LevelScene()->Name(), "Level_4");
     EXPECT_NE(run.LevelScene()->Handle(), handleLost) << "loaded afresh";
-    EXPECT_EQ(BallMgr::Instance()->CurPlaneCount(BallType::Left), 26);
-    EXPECT_EQ(GameDataAdapter::RealLevel(), 1);
+    EXPECT_EQ(BallMgr::Instance()->CurPlaneCount(BallType::Left), spawned);
+    EXPECT_EQ(GameDataAdapter::RealLevel(), 4);
 }
 
 }  // namespace

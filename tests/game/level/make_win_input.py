@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes WinLevel1.input, a player's finger that wins Level_1 on a 540 x 960 screen and plays the
-win show to its end, and LoseLevel1.input, one that loses it. The bead is steered in world units and the script holds the screen pixels
+win show to its end, and LoseLevel4.input, one that loses Level_4. The bead is steered in world units and the script holds the screen pixels
 that move it so (the bead moves 0.0085 units along x and 0.0102 along z per pixel)."""
 import sys
 
@@ -86,12 +86,13 @@ def win():
 
 
 def lose():
+    """Level_4 is open at its front: carry the Left balls past the front edge and let them fall."""
     tap(START, "tap to play")
     global t
     t += 0.3
-    # Carry the Left balls past the board's far edge, where the bead's corners still reach.
-    for row in (-1.8, 0.0, 1.8):
-        trip(sweep(+1, row) + [(1.2, 3.4)], f"collect Left, row {row}, and let go beyond the board")
+    for rows in ((-2.25, -1.47), (-0.69, 0.09), (0.87, 1.65)):
+        trip(sweep(+1, rows[0]) + sweep(+1, rows[1]) + [(1.2, -3.6)],
+             f"collect Left, rows {rows[0]} and {rows[1]}, and let go beyond the front edge")
     t += 1.0
     tap(RETRY_BUTTON, "retry")
 
@@ -109,4 +110,4 @@ def write(name, header, plan):
 
 folder = sys.argv[1] if len(sys.argv) > 1 else "."
 write(f"{folder}/WinLevel1.input", "A finger that wins Level_1 on a 540 x 960 screen and plays the show to the next level", win)
-write(f"{folder}/LoseLevel1.input", "A finger that drops Level_1's Left balls off the board on a 540 x 960 screen and retries", lose)
+write(f"{folder}/LoseLevel4.input", "A finger that drops Level_4's Left balls off its open front on a 540 x 960 screen and retries", lose)

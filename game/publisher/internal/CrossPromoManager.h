@@ -1,0 +1,22 @@
+#pragma once
+#include "engine/core/Behaviour.h"
+
+#include <functional>
+
+namespace Larkspin::Internal {
+
+/// The cross-promotion service's component. Its SDK is not part of the game, so every operation
+/// does nothing (callbacks are not called) and the consent queries answer true.
+class CrossPromoManager : public engine::Behaviour {
+public:
+    void Initialize(std::function<void()>) {}
+    void ShowInterstitial(std::function<void()>) {}
+    void ShowGdpr(std::function<void()>) {}
+    bool GetGdprValue() { return true; }
+    bool CheckGdprCountry();
+    void RequestSquare() {}
+    void ShowSquare(float, float, float, float) {}
+    void HideSquare() {}
+};
+
+}  // namespace Larkspin::Internal

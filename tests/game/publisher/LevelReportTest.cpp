@@ -1,0 +1,45 @@
+// The flow controller reports its level start, win and fail through the kit under the real
+// level number, and they reach the collector.
+#include "KitHost.h"
+
+#include "game/flow/GameMgr.h"
+
+#include "engine/assets/SceneFile.h"
+#include "engine/core/Engine.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+std::vector<std::string> Ids(const std::vector<nlohmann::json>& events, const std::string& category) {
+    std::vector<std::string> out;
+    for (const auto& e : events)
+        if (e["category"] == category) out.push_back(e["event_id"]);
+    return out;
+}
+}  // namespace
+
+TEST(LevelReportTest, StartFailRetryAndWinOfLevelSevenReachTheCollector) {
+    TempDir data;
+    TestCollector collector(kSandboxGameKey, kSandboxSecret);
+    {
+        KitHost kit(data, collector.Endpoint());
+        kit.Host().Settings().SetInt("KeyLevel", 7);
+        kit.Setup();
+        kit.Host().GetEngine().Scenes().LoadSceneAsync("Main", engine::LoadSceneMode::Single);
+        kit.Host().RunSeconds(3.0);
+        GameMgr* game = GameMgr::Instance();
+        ASSERT_NE(game, nullptr);
+        ASSERT_EQ(game->CurGameState(), GameState::LevelStart);
+        game->ChangeState(GameState::LevelFail);
+        kit.Host().RunFrames(1);
+        game->ChangeState(GameState::LevelStart);  // the fail panel's retry: the same level
+        kit.Host().RunSeconds(2.0);
+        game->ChangeState(GameState::LevelWin);
+        kit.Host().RunFrames(1);
+    }
+    auto events = collector.AcceptedEvents();
+    EXPECT_EQ(Ids(events, "progression"),
+              (std::vector<std::string>{"Start:Level_0007", "Fail:Level_0007", "Start:Level_0007", "Complete:Level_0007"}));
+    auto design = Ids(events, "design");
+    EXPECT_EQ(std::count(design.begin(), design.end(), "Time:Level_0007"), 2);
+}
