@@ -11,10 +11,12 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/HostOptions.h"
+#include "engine/platform/Vibrator.h"
 #include "engine/platform/SettingsStore.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -32,6 +34,14 @@ struct SliderEar : Tool::IEventListener<UISetSliderValue> {
     float last = 0.0f;
 };
 
+// Pretends to be a phone and keeps every buzz it is asked for.
+class RecordingVibrator : public engine::VibratorBridge {
+public:
+    engine::PlatformKind Platform() const override { return engine::PlatformKind::Android; }
+    void Vibrate(int64_t ms) override { buzzes.push_back(ms); }
+    std::vector<int64_t> buzzes;
+};
+
 void Script(LevelRun& run, const char* file) {
     std::vector<ScriptedPointer> script;
     std::string error;
@@ -42,6 +52,8 @@ void Script(LevelRun& run, const char* file) {
 TEST(ScriptedLevel, AFingerWinsLevelOneAndTheShowRunsToTheNextLevel) {
     LevelRun run(std::nullopt, level::StoreRoot(), glm::ivec2(540, 960));
     ASSERT_NO_FATAL_FAILURE(Script(run, "WinLevel1.input"));
+    RecordingVibrator phone;
+    engine::SetVibrator(&phone);
     run.LoadMain();
     SliderEar slider;
 
@@ -102,6 +114,10 @@ TEST(ScriptedLevel, AFingerWinsLevelOneAndTheShowRunsToTheNextLevel) {
     EXPECT_LT(awakeAfterRain, 45) << "of some 900 bodies, six seconds after the win";
     EXPECT_EQ(turnedAtWin, 360.0f);
     EXPECT_EQ(run.Host().Settings().GetInt("KeyLevel", 0), 2) << "the stored level advanced";
+    // A short buzz for each ball taken into the bead, a long one for the win.
+    EXPECT_EQ(std::count(phone.buzzes.begin(), phone.buzzes.end(), 1000), 1);
+    EXPECT_GE(std::count(phone.buzzes.begin(), phone.buzzes.end(), 20), neededLeft + neededRight);
+    engine::SetVibrator(nullptr);
 }
 
 TEST(ScriptedLevel, AFingerThatDropsHalfAKindOffTheBoardLosesAndRetriesTheSameLevel) {

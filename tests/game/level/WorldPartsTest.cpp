@@ -6,6 +6,7 @@
 
 #include <glm/geometric.hpp>
 
+#include <algorithm>
 #include <vector>
 
 using namespace engine;
@@ -44,6 +45,25 @@ TEST_F(LevelParts, BallsOfAKindSpawnJustAboveTheSpawnPointsOfTheOtherKindsRegion
     // A kind gets one ball more than its row's count: the test follows the spawn.
     for (const BallDataItem& row : roster->BallDataItems())
         EXPECT_EQ(roster->OriginCount(row.BallType), row.BallCount + 1);
+}
+
+TEST(LevelSpawn, EachKindSpawnsInBatchesOfTenTwoFramesApart) {
+    LevelRun run;
+    run.LoadMain();
+    ASSERT_TRUE(run.RunUntil([&] { return run.LevelScene() && run.FindObjectInLevel<BallMgr>() &&
+                                          run.FindObjectInLevel<BallMgr>()->OriginCount(BallType::Left) > 0; }, 3.0));
+    BallMgr* roster = run.FindObjectInLevel<BallMgr>();
+    const int spawned = roster->BallDataItems()[0].BallCount + 1;
+    std::vector<int> counts{roster->OriginCount(BallType::Left)};
+    while (counts.back() < spawned && counts.size() < 40) {
+        run.Host().Step();
+        counts.push_back(roster->OriginCount(BallType::Left));
+    }
+    // Ten in the level's first frame, ten more every second frame, the rest in the last batch.
+    for (size_t frame = 0; frame < counts.size(); ++frame)
+        EXPECT_EQ(counts[frame], std::min(spawned, 10 * static_cast<int>(frame / 2 + 1))) << "frame " << frame;
+    EXPECT_EQ(roster->OriginCount(BallType::Right), spawned) << "the kinds spawn side by side";
+    EXPECT_EQ(roster->CurPlaneCount(BallType::Left), spawned);
 }
 
 TEST_F(LevelParts, AFillComesInWholeBatchesOfSixtyAndOnlyRestingObjectsCount) {
