@@ -1,5 +1,7 @@
 #include "game/world/RegionMgr.h"
 
+#include "engine/core/TypeRegistry.h"
+
 #include "game/flow/EventManager.h"
 #include "game/flow/GameEvents.h"
 #include "game/flow/GameMgr.h"
