@@ -1,5 +1,7 @@
 #include "engine/platform/HeadlessHost.h"
 
+#include "engine/core/CpuClock.h"
+
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
 #include "engine/platform/SystemInfo.h"
@@ -56,9 +58,9 @@ void HeadlessHost::FeedScript() {
 
 void HeadlessHost::Step() {
     FeedScript();
-    auto start = std::chrono::steady_clock::now();
+    const double start = ThreadCpuSeconds();
     _engine->Frame(_options.FrameTime);
-    _lastFrameCpu = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    _lastFrameCpu = ThreadCpuSeconds() - start;
     ++_framesRun;
     if (AfterFrame) AfterFrame(*this);
 }

@@ -39,7 +39,7 @@ public:
     double HostTime() const { return static_cast<double>(_framesRun) * _options.FrameTime; }
     int64_t FramesRun() const { return _framesRun; }
 
-    /// Wall time spent inside the last engine frame, for frame statistics.
+    /// Processor time this thread spent inside the last engine frame, for frame statistics.
     double LastFrameCpuSeconds() const { return _lastFrameCpu; }
 
     /// Called after each frame (statistics, screenshots).

@@ -1,5 +1,7 @@
 #include "engine/platform/WindowHost.h"
 
+#include "engine/core/CpuClock.h"
+
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -298,8 +300,9 @@ void WindowHost::Step() {
     const uint64_t start = SDL_GetPerformanceCounter();
     const double dt = _lastCounter == 0 ? 0.0 : static_cast<double>(start - _lastCounter) / frequency;
     _lastCounter = start;
+    const double cpuStart = ThreadCpuSeconds();
     _engine->Frame(dt);
-    _lastFrameCpu = static_cast<double>(SDL_GetPerformanceCounter() - start) / frequency;
+    _lastFrameCpu = ThreadCpuSeconds() - cpuStart;
     // The render step drew the frame; swapping waits for vsync.
     SDL_GL_SwapWindow(_window);
     if (_pacedFrameSeconds > 0.0) {

@@ -1,5 +1,7 @@
 #include "engine/render/RenderSystem.h"
 
+#include "engine/core/CpuClock.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderDevice.h"
@@ -17,12 +19,12 @@ namespace {
 
 class CpuTimer {
 public:
-    explicit CpuTimer(double& out) : _out(out), _start(std::chrono::steady_clock::now()) {}
-    ~CpuTimer() { _out += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - _start).count(); }
+    explicit CpuTimer(double& out) : _out(out), _start(ThreadCpuSeconds()) {}
+    ~CpuTimer() { _out += (ThreadCpuSeconds() - _start) * 1000.0; }
 
 private:
     double& _out;
-    std::chrono::steady_clock::time_point _start;
+    double _start;
 };
 
 // Cameras by depth; equal depths keep the order they were enabled in.

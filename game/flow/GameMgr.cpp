@@ -1,6 +1,9 @@
 #include "game/flow/GameMgr.h"
 
+#include "engine/core/TypeRegistry.h"
+
 #include "game/data/GameDataAdapter.h"
+#include "game/data/GameSounds.h"
 #include "game/data/VibrationManager.h"
 #include "game/flow/EventManager.h"
 #include "game/flow/GameEvents.h"
@@ -272,6 +275,7 @@ void GameMgr::LevelWinEnter() {
     ClosePanel("UIMainPanel");
     if (auto* level = LevelAnalytics()) level->ProgressionComplete();
     VibrationManager::Vibrate(kWinVibrationMs);
+    GameSounds::Cue(GameSounds::Win);
     engine::Ref<GameMgr> self(this);
     engine::Sequence::Create()
         .AppendInterval(1.0f)
@@ -291,5 +295,6 @@ void GameMgr::LevelWinEnter() {
 void GameMgr::LevelFailEnter() {
     ClosePanel("UIMainPanel");
     OpenPanel("UIFailPanel");
+    GameSounds::Cue(GameSounds::Fail);
     if (auto* level = LevelAnalytics()) level->ProgressionFailed();
 }

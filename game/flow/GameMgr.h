@@ -9,7 +9,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Signal.h"
 #include "engine/core/Transform.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 
 #include <memory>
 #include <string>
@@ -43,6 +43,8 @@ public:
     /// Cycle number of the level scene now loaded; 0 before the first.
     int LastLevel() const { return _lastLevel; }
     GameMode Mode() const { return _gameMode; }
+    /// Chooses the mode; it applies from the next level start.
+    void SetMode(GameMode mode) { _gameMode = mode; }
 
     static void Reflect(engine::TypeBuilder<GameMgr>& b);
     static void FSMHandlers(FSMHandlerTable<GameMgr>& t);
