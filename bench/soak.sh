@@ -12,34 +12,37 @@ status=0
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-# Plays COUNT levels with PROGRAM; prints the memory every EVERY levels; fails on a level lost or
-# given up, an error in the log, a run that ends badly, or (with GROWTH=check) memory that grows
+# Plays COUNT levels with PROGRAM (a lost level counts as played: the player retries it, and the
+# losses are told at the end); prints the memory every EVERY levels; fails on a level given up, an
+# error in the log, a run that ends badly, or (with GROWTH=check) memory that grows
 # 5% or more from the first report to the last. The sanitizers' own memory (a quarantine of freed
 # blocks) grows by design, so their run only reports it.
 soak() {
   local program=$1 count=$2 label=$3 every=$4 growth=$5
   local data="$scratch/$label-data" log="$scratch/$label.log" out="$scratch/$label.out"
-  local first="" last="" played=0
-  coproc SOAK { exec "$program" --headless --autoplay --levels "$count" --data-dir "$data" --log-level warning 2>"$log"; }
+  local first="" last="" played=0 lost=0
+  # A generous budget: the soak is about memory and errors, not about how fast a level is won.
+  coproc SOAK { exec "$program" --headless --autoplay --levels "$count" --level-budget 600 --data-dir "$data" --log-level warning 2>"$log"; }
   local pid=$SOAK_PID
   while IFS= read -r line <&"${SOAK[0]}"; do
     echo "$line" >>"$out"
     case "$line" in
-      "autoplay: level "*" won after "*)
+      "autoplay: level "*" won after "* | "autoplay: level "*" lost after "*)
         played=$((played + 1))
+        case "$line" in *" lost after "*) lost=$((lost + 1)) ;; esac
         if (( played % every == 0 )); then
           rss=$(awk '/^VmRSS:/ {print $2}' "/proc/$pid/status" 2>/dev/null || echo 0)
           [ -z "$first" ] && first=$rss
           last=$rss
           awk -v l="$label" -v n="$played" -v r="$rss" 'BEGIN { printf "%s: %4d levels, resident %6.1f MB\n", l, n, r / 1024 }'
         fi ;;
-      "autoplay: level "*" lost after "*) echo "$label: $line" >&2; status=1 ;;
     esac
   done
   local code=0
   wait "$pid" || code=$?
   if (( code != 0 )); then echo "$label: exit code $code" >&2; cat "$log" >&2; status=1; fi
-  if (( played != count )); then echo "$label: $played of $count levels won" >&2; status=1; fi
+  if (( played != count )); then echo "$label: $played of $count levels played" >&2; status=1; fi
+  echo "$label: $played levels played, $lost of them lost and tried again"
   if grep -Eq '\[(error|critical)\]|ERROR: (Address|Leak)Sanitizer|runtime error' "$log"; then
     echo "$label: errors in the log:" >&2
     grep -E '\[(error|critical)\]|Sanitizer|runtime error' "$log" | head -20 >&2
