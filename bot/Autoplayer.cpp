@@ -33,7 +33,7 @@ constexpr int kStillFrames = 6;                // frames without motion that say
 constexpr float kWinShare = BallMgr::CompletePercent;
 // A heap let go at once bounces off a narrow region; a handful at a time, where nothing stands on
 // the floor to throw them off, stays.
-constexpr size_t kCarryAtMost = 7;
+constexpr size_t kCarryAtMost = 10;
 constexpr double kBetweenLoads = 0.4;  // seconds after a load before the next sweep
 constexpr int kSpotRows = 9, kSpotColumns = 3;  // candidate spots over the inner part of a region
 constexpr float kSpotInner = 0.7f;              // of the region's half size
