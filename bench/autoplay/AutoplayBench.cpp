@@ -90,11 +90,11 @@ struct StateTime {
 using StateTimes = std::map<GameState, StateTime>;
 
 // Plays `levels` levels; false when the player gave up.
-bool Play(engine::HeadlessHost& host, int levels, std::string& problem, StateTimes* byState = nullptr) {
-    bot::Autoplayer player({bot::AutoplayMode::Win, levels, 90.0},
+bool Play(engine::HeadlessHost& host, int levels, std::string& problem, StateTimes* byState = nullptr, double budget = 90.0) {
+    bot::Autoplayer player({bot::AutoplayMode::Win, levels, budget},
                            [](const engine::PointerInput& e) { engine::Input::Get().Push(e); });
     bot::SceneReader scene;
-    while (!player.Finished() && host.HostTime() < 100.0 * levels) {
+    while (!player.Finished() && host.HostTime() < (budget + 10.0) * levels) {
         const GameState state = scene.State();
         const double began = Wall();
         host.Step();
@@ -200,7 +200,8 @@ void BM_PeakMemoryOverSixLevels(benchmark::State& state) {
     for (auto _ : state) {
         Run run(store, 1);
         std::string problem;
-        if (!Play(*run.host, 6, problem)) {
+        // The memory is the point here, not the pace: a level may take the player longer.
+        if (!Play(*run.host, 6, problem, nullptr, 600.0)) {
             state.SkipWithError(problem.c_str());
             break;
         }
