@@ -24,6 +24,7 @@ struct HostOptions {
     std::optional<int64_t> frames;   // stop after this many frames
     std::optional<double> seconds;   // stop after this much game time
     double frameTime = 1.0 / 60.0;   // headless frame length
+    std::optional<int> frameCap;     // window frames a second at most (0: the display's rate)
     uint64_t seed = 1;
     std::optional<int> width, height;
     std::string inputFile;
