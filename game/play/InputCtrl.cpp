@@ -66,7 +66,9 @@ void InputCtrl::OnUpdateHoldFree() {
         _dragTravel = 0.0f;
         _touchDownVector3 = pointer();
         _releaseOnLift = _isCheckOn;
-        if (!_isCheckOn) {
+        // A tap that starts the level (or lands before it starts) only moves the target: it
+        // would otherwise stay collecting after the finger had gone.
+        if (!_isCheckOn && (!_latchAllowed || _latchAllowed())) {
             _isCheckOn = true;
             if (_touchDownAction) _touchDownAction(_touchDownVector3);
         }
@@ -80,7 +82,16 @@ void InputCtrl::OnUpdateHoldFree() {
             return;
         }
     }
-    if (!_isCheckOn) return;
+    if (!_isCheckOn) {
+        if (engine::Input::PointerUp()) _isDragging = false;
+        if (!_isDragging || !engine::Input::PointerHeld()) return;
+        // Not collecting: a drag still moves the target, as a held finger would.
+        glm::vec3 at = pointer();
+        _offset = at - _touchDownVector3;
+        _touchDownVector3 = at;
+        if (_touchAction) _touchAction(_offset);
+        return;
+    }
     glm::vec3 now = _isDragging && engine::Input::PointerHeld() ? pointer() : _touchDownVector3;
     _offset = now - _touchDownVector3;
     _touchDownVector3 = now;

@@ -27,6 +27,8 @@ public:
     /// With hold-free collecting on, a tap presses and a later tap releases; drags in between
     /// move the target, and while no finger is down the target acts as if one rested on it.
     void OnUpdate();
+    /// Hold-free: whether a tap may start collecting now (the owner says when its play is on).
+    void SetLatchAllowed(std::function<bool()> allowed) { _latchAllowed = std::move(allowed); }
     /// Pixels a hold-free press may travel and still count as the tap that releases.
     static constexpr float TapSlop = 24.0f;
     /// A press has been taken and not yet released.
@@ -42,6 +44,7 @@ private:
     TouchDownAction _touchDownAction;
     TouchAction _touchAction;
     TouchUpAction _touchUpAction;
+    std::function<bool()> _latchAllowed;
     glm::vec3 _offset{0.0f};
     glm::vec3 _touchDownVector3{0.0f};
     engine::Ref<engine::Transform> _target;

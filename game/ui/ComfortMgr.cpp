@@ -104,7 +104,7 @@ bool ComfortMgr::Restart() {
             break;
         default: return false;
     }
-    if (ui) ui->ClosePanel("UIComfortSheet");
+    if (ui && ui->GetPanelTrans("UIComfortSheet")) ui->ClosePanel("UIComfortSheet");
     game->ChangeState(GameState::LevelStart);
     return true;
 }

@@ -33,7 +33,7 @@ void UIProgressMeter::Awake() {
 void UIProgressMeter::OnEnable() {
     ShowKindPictures();
     _shown = {-1.0f, -1.0f};
-    Update();
+    LateUpdate();
 }
 
 std::string UIProgressMeter::Label(float share) {
@@ -49,7 +49,8 @@ void UIProgressMeter::Show(size_t row, float share) {
     if (engine::Text* text = _texts[row].Get()) text->SetText(Label(share));
 }
 
-void UIProgressMeter::Update() {
+// After every Update, so that a win test run this frame is shown this frame.
+void UIProgressMeter::LateUpdate() {
     // Only while a level is on the board: asking for the roster between levels would make one.
     GameMgr* game = GameMgr::Instance();
     const GameState state = game ? game->CurGameState() : GameState::None;

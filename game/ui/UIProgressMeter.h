@@ -23,7 +23,7 @@ public:
 protected:
     void Awake() override;
     void OnEnable() override;
-    void Update() override;
+    void LateUpdate() override;
 
 private:
     static size_t Index(BallType kind) { return kind == BallType::Right ? 1 : 0; }
