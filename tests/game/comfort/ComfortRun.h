@@ -22,11 +22,15 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/HeadlessHost.h"
 #include "engine/render/Camera.h"
+#include "engine/render/GLContext.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/UIRenderer.h"
 
 #include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace comfort {
@@ -41,20 +45,41 @@ using StoredInts = std::map<std::string, int>;
 
 class ComfortRun {
 public:
-    explicit ComfortRun(const StoredInts& stored = {}, const std::string& dataDir = {}) : _store(StoreRoot()) {
+    /// With a screen given, the run draws (offscreen) on a screen of that many pixels, as the
+    /// program does when it takes pictures; Drawing() says whether a GL context could be had.
+    explicit ComfortRun(const StoredInts& stored = {}, const std::string& dataDir = {},
+                        std::optional<glm::ivec2> screen = std::nullopt)
+        : _store(StoreRoot()) {
         engine::AssetStore::SetCurrent(&_store);
+        // Made first, so that it outlives the renderer inside the host's engine.
+        if (screen) _gl = engine::GLContext::CreateOffscreen();
         engine::HostOptions o;
         o.headless = true;
         o.dataDir = dataDir.empty() ? _data.Root() : dataDir;
+        if (screen) {
+            o.width = screen->x;
+            o.height = screen->y;
+        }
         _host = std::make_unique<engine::HeadlessHost>(o);
         for (const auto& [key, value] : stored) _host->Settings().SetInt(key, value);
         engine::Engine& e = _host->GetEngine();
         e.AddSystem<engine::AssetSystem>(e, _store);
+        if (_gl) {
+            e.AddSystem<engine::RenderSystem>(_gl->Flavour());
+            e.AddSystem<engine::UIRenderer>(_gl->Flavour());
+        }
         engine::RunStartupHooks();
     }
     ~ComfortRun() {
         _host.reset();
+        _gl.reset();
         engine::AssetStore::SetCurrent(nullptr);
+    }
+    bool Drawing() const { return _gl != nullptr; }
+    /// The screen as drawn now.
+    engine::Pixels Capture() {
+        engine::RenderSystem* render = _host->GetEngine().GetSystem<engine::RenderSystem>();
+        return render ? render->CaptureScreen() : engine::Pixels{};
     }
 
     engine::HeadlessHost& Host() { return *_host; }
@@ -148,6 +173,7 @@ public:
 private:
     TempDir _data;
     engine::AssetStore _store;
+    std::unique_ptr<engine::GLContext> _gl;
     std::unique_ptr<engine::HeadlessHost> _host;
 };
 
