@@ -1,6 +1,7 @@
 // The game's program: reads the command line, picks a host and runs the game.
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/AssetSystem.h"
+#include "app/LevelContentCheck.h"
 #include "engine/assets/CheckAssets.h"
 #include "engine/core/Log.h"
 #include "engine/core/StartupHooks.h"
@@ -44,6 +45,23 @@ struct RunStats {
     }
 };
 
+std::string StartScene(const engine::HostOptions& options, const engine::AssetStore& store) {
+    return options.scene.empty() ? store.Settings().FirstScene : options.scene;
+}
+
+// A run with nothing to start would show an empty screen and end with success; it is refused instead.
+bool CanStart(const engine::HostOptions& options, const engine::AssetStore& store) {
+    const std::string scene = StartScene(options, store);
+    if (store.FindScene(scene) != nullptr) return true;
+    if (store.FilesOfKind(engine::AssetFileKind::Scene).empty())
+        engine::Log::Error("the asset store {} holds no scene file; there is nothing to start", store.Root());
+    else if (options.scene.empty())
+        engine::Log::Error("the asset store {} has no scene \"{}\", the first scene its project settings name", store.Root(), scene);
+    else
+        engine::Log::Error("--scene: the asset store {} has no scene \"{}\"", store.Root(), scene);
+    return false;
+}
+
 // Plugs the asset store in, starts the first scene and the start-up hooks: the same for both hosts.
 void StartGame(engine::Engine& engine, engine::AssetStore& store, const engine::HostOptions& options,
                engine::GLFlavour flavour) {
@@ -51,9 +69,7 @@ void StartGame(engine::Engine& engine, engine::AssetStore& store, const engine::
     // The interface draws over the cameras wherever there is a renderer.
     if (engine.GetSystem<engine::RenderSystem>()) engine.AddSystem<engine::UIRenderer>(flavour);
     engine::RunStartupHooks();
-    std::string scene = options.scene;
-    if (scene.empty() && store.FindScene(store.Settings().FirstScene) != nullptr) scene = store.Settings().FirstScene;
-    if (!scene.empty()) engine.Scenes().LoadSceneAsync(scene, engine::LoadSceneMode::Single);
+    engine.Scenes().LoadSceneAsync(StartScene(options, store), engine::LoadSceneMode::Single);
 }
 
 // The screenshot and the statistics at the end of a run. The picture is the last frame drawn
@@ -123,7 +139,8 @@ int main(int argc, char** argv) {
     engine::HostOptions options;
     engine::ParseResult parsed = engine::ParseHostOptions(argc, argv, options);
     if (!parsed.run) return parsed.exitCode;
-    if (options.checkAssets) return engine::CheckAssets(engine::AssetStore::LocateRoot(options.assetsDir, argv[0]));
+    if (options.checkAssets)
+        return engine::CheckAssets(engine::AssetStore::LocateRoot(options.assetsDir, argv[0]), CheckLevelContent);
 
     std::vector<engine::ScriptedPointer> script;
     if (!options.inputFile.empty()) {
@@ -140,6 +157,7 @@ int main(int argc, char** argv) {
     // Declared before any host, so that the assets outlive the engine that uses them.
     engine::AssetStore store(engine::AssetStore::LocateRoot(options.assetsDir, argv[0]));
     engine::AssetStore::SetCurrent(&store);
+    if (!CanStart(options, store)) return 1;
 
     if (!options.headless && HasDisplay()) {
         if (!options.inputFile.empty()) engine::Log::Warning("--input: scripts drive the headless host only; add --headless");

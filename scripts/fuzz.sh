@@ -1,19 +1,36 @@
 #!/usr/bin/env bash
-# The scene and template loader under libFuzzer for 60 seconds, seeded with the store's own scenes
-# and templates; any crash fails. Run by CTest as the test "fuzz_scene_loader".
+# A fuzz target under libFuzzer for a while; any crash, hang or memory blow-up fails.
+#   scripts/fuzz.sh [out] [scene_loader|media_loaders|atlas_description] [seconds]
+# The scene loader is seeded with fuzz/seeds and the store's own scenes and templates; the media
+# loaders with fuzz/media-seeds and the store's pictures and sounds; the atlas description reader
+# with fuzz/atlas_seeds and the store's atlas descriptions. CTest runs all three.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=${1:-build/fuzz}
+target=${2:-scene_loader}
+seconds=${3:-60}
 cmake -S fuzz -B "$out" -G Ninja -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
-cmake --build "$out" >/dev/null
-corpus=$out/corpus
-rm -rf "$corpus" && mkdir -p "$corpus" "$out/artifacts"
-cp fuzz/seeds/* "$corpus"/
-find assets -name '*.scene.json' -o -name '*.template.json' | while read -r f; do cp "$f" "$corpus/$(echo "$f" | tr / _)"; done
-if ! "$out/fuzz_scene_loader" -max_total_time=60 -max_len=65536 -print_final_stats=1 \
-    -artifact_prefix="$out/artifacts/" "$corpus" > "$out/fuzz.log" 2>&1; then
-  echo "fuzz: the scene loader fuzzer found a crash (input in $out/artifacts/):" >&2
-  tail -n 40 "$out/fuzz.log" >&2
+cmake --build "$out" --target "fuzz_$target" --parallel 4 >/dev/null
+corpus=$out/corpus-$target
+artifacts=$out/artifacts-$target
+rm -rf "$corpus" && mkdir -p "$corpus" "$artifacts"
+case $target in
+  scene_loader)
+    cp fuzz/seeds/* "$corpus"/
+    patterns=(-name '*.scene.json' -o -name '*.template.json') ;;
+  media_loaders)
+    cp fuzz/media-seeds/* "$corpus"/
+    patterns=(-name '*.png' -o -name '*.jpg' -o -name '*.ogg' -o -name '*.wav') ;;
+  atlas_description)
+    cp fuzz/atlas_seeds/* "$corpus"/
+    patterns=(-path 'assets/UI/Atlas/*' -name '*.txt') ;;
+  *) echo "fuzz: no target $target" >&2; exit 2 ;;
+esac
+find assets \( "${patterns[@]}" \) -size -256k | while read -r f; do cp "$f" "$corpus/$(echo "$f" | tr / _)"; done
+if ! "$out/fuzz_$target" -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+    -artifact_prefix="$artifacts/" "$corpus" > "$out/fuzz-$target.log" 2>&1; then
+  echo "fuzz: fuzz_$target found a crash, hang or memory blow-up (input in $artifacts/):" >&2
+  tail -n 40 "$out/fuzz-$target.log" >&2
   exit 1
 fi
-echo "fuzz: $(grep -m1 -o 'Done [0-9]* runs' "$out/fuzz.log" || echo done), no crash"
+echo "fuzz: fuzz_$target $(grep -m1 -o 'Done [0-9]* runs' "$out/fuzz-$target.log" || echo done), nothing found"

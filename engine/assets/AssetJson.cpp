@@ -1,15 +1,51 @@
 #include "engine/assets/AssetJson.h"
 
 #include "engine/assets/AssetStore.h"
+#include "engine/core/FieldJson.h"
 #include "engine/core/Log.h"
 
 namespace engine {
 
+namespace {
+
+// The parser's own builder of the value, counting how deep it is: past the limit it stops the parse.
+// The parser keeps its own stack, but what reads the value afterwards need not.
+class DepthLimitedBuilder : public nlohmann::detail::json_sax_dom_parser<nlohmann::json> {
+    using Base = nlohmann::detail::json_sax_dom_parser<nlohmann::json>;
+
+public:
+    explicit DepthLimitedBuilder(nlohmann::json& out) : Base(out, true) {}
+    bool start_object(std::size_t n) { return Enter() && Base::start_object(n); }
+    bool start_array(std::size_t n) { return Enter() && Base::start_array(n); }
+    bool end_object() {
+        --_depth;
+        return Base::end_object();
+    }
+    bool end_array() {
+        --_depth;
+        return Base::end_array();
+    }
+    bool TooDeep() const { return _depth > kMaxJsonDepth; }
+
+private:
+    bool Enter() { return ++_depth <= kMaxJsonDepth; }
+    int _depth = 0;
+};
+
+}  // namespace
+
 bool ParseJsonWithComments(std::string_view text, nlohmann::json& out, std::string& error) {
     try {
-        out = nlohmann::json::parse(text.begin(), text.end(), nullptr, true, true);
-        return true;
+        out = nullptr;
+        DepthLimitedBuilder builder(out);
+        if (nlohmann::json::sax_parse(text.begin(), text.end(), &builder, nlohmann::json::input_format_t::json, true, true))
+            return true;
+        out = nullptr;
+        error = builder.TooDeep() ? fmt::format("lists and objects nested deeper than {} levels", kMaxJsonDepth)
+                                  : std::string("the parser stopped");
+        return false;
     } catch (const nlohmann::json::exception& e) {
+        out = nullptr;
         error = e.what();
         // Drop nlohmann's "[json.exception.parse_error.101] " prefix; the rest names line and column.
         if (auto close = error.find("] "); close != std::string::npos && error.front() == '[') error.erase(0, close + 2);
@@ -57,21 +93,23 @@ std::string AssetJsonReader::String(std::string_view key, std::string fallback) 
 float AssetJsonReader::Float(std::string_view key, float fallback) {
     const auto* v = Get(key);
     if (!v) return fallback;
-    if (!v->is_number()) {
+    float out = fallback;
+    if (!JsonToNumber(*v, out)) {
         Error(key, "expected a number");
         return fallback;
     }
-    return v->get<float>();
+    return out;
 }
 
 int AssetJsonReader::Int(std::string_view key, int fallback) {
     const auto* v = Get(key);
     if (!v) return fallback;
-    if (!v->is_number_integer()) {
+    int out = fallback;
+    if (!JsonToInteger(*v, out)) {
         Error(key, "expected an integer");
         return fallback;
     }
-    return v->get<int>();
+    return out;
 }
 
 bool AssetJsonReader::Bool(std::string_view key, bool fallback) {
@@ -93,11 +131,12 @@ std::optional<std::vector<float>> AssetJsonReader::Floats(std::string_view key, 
     }
     std::vector<float> out;
     for (const auto& e : *v) {
-        if (!e.is_number()) {
+        float f = 0.0f;
+        if (!JsonToNumber(e, f)) {
             Error(key, fmt::format("expected an array of {} numbers", n));
             return std::nullopt;
         }
-        out.push_back(e.get<float>());
+        out.push_back(f);
     }
     return out;
 }

@@ -13,7 +13,12 @@ namespace engine {
 class AssetStore;
 struct AssetFile;
 
-/// Parses JSON with comments; on failure fills error with the parser's message (it names the line).
+/// The deepest nesting of lists and objects a file may have. Real files stay far below it (a
+/// hierarchy at its depth limit needs about 130); a deeper one is refused before anything reads it.
+inline constexpr int kMaxJsonDepth = 512;
+
+/// Parses JSON with comments; on failure fills error with the parser's message (it names the line),
+/// or says the text nests deeper than kMaxJsonDepth.
 bool ParseJsonWithComments(std::string_view text, nlohmann::json& out, std::string& error);
 /// Reads and parses an asset's JSON file; logs "<file>: <parser message>" and returns false on failure.
 bool ReadJsonAsset(AssetStore& store, const AssetFile& file, nlohmann::json& out);

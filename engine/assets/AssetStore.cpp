@@ -74,6 +74,7 @@ struct Ending {
 constexpr Ending kEndings[] = {
     {".template.json", AssetFileKind::Template}, {".physmat.json", AssetFileKind::PhysicMaterial},
     {".record.json", AssetFileKind::Record},     {".sprite.json", AssetFileKind::Sprite},
+    {".anim.json", AssetFileKind::Animation},
     {".scene.json", AssetFileKind::Scene},       {".mesh.json", AssetFileKind::Mesh},
     {".mat.json", AssetFileKind::Material},      {".json", AssetFileKind::Text},
     {".txt", AssetFileKind::Text},               {".csv", AssetFileKind::Text},
@@ -219,24 +220,45 @@ bool AssetStore::ReadFile(const AssetFile& file, std::string& out) const {
     return true;
 }
 
-std::shared_ptr<Asset> AssetStore::LoadFile(const AssetFile& file, std::type_index type) {
-    auto it = LoaderTable().find(file.kind);
+namespace {
+// The loader a type asks for: the kind's default for typeid(Asset), else the one registered for it.
+const LoaderEntry* EntryFor(AssetFileKind kind, std::type_index type) {
+    auto it = LoaderTable().find(kind);
     if (it == LoaderTable().end() || it->second.empty()) return nullptr;
+    if (type == typeid(Asset)) return &it->second.front();
     const LoaderEntry* entry = nullptr;
-    if (type == typeid(Asset)) {
-        entry = &it->second.front();
-    } else {
-        for (auto& e : it->second)
-            if (e.type == type) entry = &e;
-    }
+    for (auto& e : it->second)
+        if (e.type == type) entry = &e;
+    return entry;
+}
+}  // namespace
+
+std::shared_ptr<Asset> AssetStore::LoadFile(const AssetFile& file, std::type_index type) {
+    const LoaderEntry* entry = EntryFor(file.kind, type);
     if (!entry) return nullptr;
     // The default type and its own name share one cache entry, so both loads give the same object.
     auto key = std::make_pair(file.path, entry->type);
     if (auto c = _cache.find(key); c != _cache.end()) return c->second;
+    const std::pair<const AssetFile*, std::type_index> loading(&file, entry->type);
+    // A reference back into a load under way gets nothing; the one who asked reports the loop.
+    if (std::find(_loading.begin(), _loading.end(), loading) != _loading.end()) return nullptr;
+    _loading.push_back(loading);
     std::shared_ptr<Asset> asset = entry->loader(*this, file);
+    _loading.pop_back();
     if (asset) asset->SetPath(file.path);
     _cache.emplace(key, asset);
     return asset;
+}
+
+std::string AssetStore::LoopError(std::string_view path, std::type_index type) const {
+    const AssetFile* file = Find(path);
+    const LoaderEntry* entry = file ? EntryFor(file->kind, type) : nullptr;
+    if (!entry) return {};
+    auto at = std::find(_loading.begin(), _loading.end(), std::make_pair(file, entry->type));
+    if (at == _loading.end()) return {};
+    std::string chain;
+    for (auto it = at; it != _loading.end(); ++it) chain += it->first->fileName + " -> ";
+    return fmt::format("\"{}\" refers back into its own load ({}{}); the field stays empty", path, chain, file->fileName);
 }
 
 std::shared_ptr<Asset> AssetStore::Load(std::string_view path) { return LoadTyped(path, typeid(Asset)); }

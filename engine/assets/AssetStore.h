@@ -27,6 +27,7 @@ enum class AssetFileKind {
     Template,        ///< .template.json
     Scene,           ///< .scene.json
     Record,          ///< .record.json: a data record of a registered plain type
+    Animation,       ///< .anim.json: an animation state machine with its clips (loaded by engine/anim)
 };
 
 /// One indexed file: the store path that finds it and where it lies.
@@ -130,6 +131,11 @@ public:
     AssetRequestPtr LoadAsyncTyped(std::string_view path, std::type_index type);
     /// True when a file of this kind can be loaded as the type.
     static bool CanLoad(AssetFileKind kind, std::type_index type);
+    /// When the asset at path is still being loaded as the type (a file that refers back to itself,
+    /// or to a file that is loading it), the error for the reference, naming the files of the loop in
+    /// load order ("A.template.json -> B.template.json -> A.template.json"); else empty. Such a load
+    /// gives null.
+    std::string LoopError(std::string_view path, std::type_index type) const;
 
     /// Teaches every store to load a kind of file as a type; types outside this module (data records
     /// of the game, say) register here. The first registration for a kind is its default type.
@@ -146,6 +152,9 @@ private:
     std::map<std::string, std::string, std::less<>> _scenes;  // scene name -> store path
     std::map<std::pair<std::string, std::type_index>, std::shared_ptr<Asset>> _cache;  // failures cached as null
     std::vector<AssetRequestPtr> _pending;
+    // Loads under way, outermost first: an asset enters the cache only once its loader returned,
+    // so a reference back to one of these would otherwise load it again without end.
+    std::vector<std::pair<const AssetFile*, std::type_index>> _loading;
 };
 
 }  // namespace engine

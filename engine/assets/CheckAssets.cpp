@@ -9,7 +9,7 @@
 
 namespace engine {
 
-int CheckAssets(const std::string& assetsRoot, std::ostream& out) {
+int CheckAssets(const std::string& assetsRoot, std::ostream& out, const SceneCheck& sceneCheck) {
     // Every problem goes through the log; capturing it gives one line per problem whatever found it.
     LogCapture capture;
     LogLevel previous = Log::MinLevel();
@@ -21,6 +21,10 @@ int CheckAssets(const std::string& assetsRoot, std::ostream& out) {
             if (!store.ReadFile(*f, text)) continue;
             SceneFileLoader loader(&store, f->fileName);
             auto roots = loader.LoadScene(text);
+            if (sceneCheck) {
+                const size_t slash = f->path.rfind('/');
+                sceneCheck(store, slash == std::string::npos ? f->path : f->path.substr(slash + 1), roots);
+            }
         }
         // Everything else (templates included) loads through the store as its default type.
         store.LoadAll<Asset>("");
@@ -36,6 +40,8 @@ int CheckAssets(const std::string& assetsRoot, std::ostream& out) {
     return problems ? 1 : 0;
 }
 
-int CheckAssets(const std::string& assetsRoot) { return CheckAssets(assetsRoot, std::cout); }
+int CheckAssets(const std::string& assetsRoot, const SceneCheck& sceneCheck) {
+    return CheckAssets(assetsRoot, std::cout, sceneCheck);
+}
 
 }  // namespace engine

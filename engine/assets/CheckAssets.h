@@ -1,13 +1,25 @@
 #pragma once
+#include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace engine {
 
+class AssetStore;
+class GameObject;
+
+/// A check of one scene's content beyond what loading it finds, given the scene's name (as scenes are
+/// loaded by it) and its roots; it logs each problem at error level.
+using SceneCheck = std::function<void(AssetStore& store, const std::string& sceneName,
+                                      const std::vector<std::unique_ptr<GameObject>>& roots)>;
+
 /// Loads every asset, scene and template of the store at the folder, prints one line per problem to
 /// the stream, and returns 1 when there was any problem, 0 otherwise.
-int CheckAssets(const std::string& assetsRoot, std::ostream& out);
+/// Each scene also goes through sceneCheck when one is given.
+int CheckAssets(const std::string& assetsRoot, std::ostream& out, const SceneCheck& sceneCheck = {});
 /// As above, printing to standard output.
-int CheckAssets(const std::string& assetsRoot);
+int CheckAssets(const std::string& assetsRoot, const SceneCheck& sceneCheck = {});
 
 }  // namespace engine

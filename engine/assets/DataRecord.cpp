@@ -15,6 +15,10 @@ public:
     std::shared_ptr<Asset> FindAsset(std::string_view path, std::type_index type) override {
         return _store.LoadTyped(path, type);
     }
+    std::string WhyNoAsset(std::string_view path, std::type_index type) override {
+        std::string loop = _store.LoopError(path, type);
+        return loop.empty() ? FieldReader::WhyNoAsset(path, type) : loop;
+    }
     void Error(std::string_view where, std::string_view message) override {
         Log::Error("{}: field '{}': {}", _file.fileName, where, message);
     }

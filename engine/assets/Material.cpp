@@ -56,8 +56,8 @@ std::shared_ptr<Asset> Material::LoadFrom(AssetStore& store, const AssetFile& fi
         if (!floats->is_object()) r.Error("floats", "expected an object of float properties");
         else
             for (auto& [name, value] : floats->items()) {
-                if (value.is_number())
-                    m->SetFloat(name, value.get<float>());
+                if (float f = 0.0f; JsonToNumber(value, f))
+                    m->SetFloat(name, f);
                 else
                     r.Error("floats." + name, "expected a number");
             }

@@ -2,6 +2,7 @@
 
 #include "engine/assets/AssetJson.h"
 #include "engine/assets/AssetStore.h"
+#include "engine/core/FieldJson.h"
 #include "engine/core/Log.h"
 
 #include <glm/geometric.hpp>
@@ -232,11 +233,12 @@ std::shared_ptr<Asset> Mesh::LoadFrom(AssetStore& store, const AssetFile& file) 
         bool ok = p && p->is_array() && p->size() >= 2 && p->size() <= 4096;
         if (ok)
             for (const auto& e : *p) {
-                if (!e.is_array() || e.size() != 2 || !e[0].is_number() || !e[1].is_number()) {
+                LathePoint point;
+                if (!e.is_array() || e.size() != 2 || !JsonToNumber(e[0], point.radius) || !JsonToNumber(e[1], point.y)) {
                     ok = false;
                     break;
                 }
-                profile.push_back({e[0].get<float>(), e[1].get<float>()});
+                profile.push_back(point);
             }
         if (!ok) {
             r.Error("profile", "expected two or more [radius, y] pairs");

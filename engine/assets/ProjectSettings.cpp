@@ -2,9 +2,13 @@
 
 #include "engine/assets/AssetJson.h"
 #include "engine/core/EngineConstants.h"
+#include "engine/core/FieldJson.h"
 #include "engine/core/Log.h"
 
 #include <fmt/format.h>
+
+#include <glm/common.hpp>
+#include <glm/vector_relational.hpp>
 
 #include <algorithm>
 #include <functional>
@@ -125,33 +129,43 @@ void ReadIgnoredCollisions(ProjectSettings& s, const nlohmann::json& v, const Re
         }
         int a = s.NameToLayer(pair[0].get<std::string>()), b = s.NameToLayer(pair[1].get<std::string>());
         if (a < 0 || b < 0) {
-            report("field 'ignoreCollisions': unknown layer in " + pair.dump());
+            report("field 'ignoreCollisions': unknown layer in " + QuoteJson(pair));
             continue;
         }
         s.SetLayersCollide(a, b, false);
     }
 }
 
+// Beyond this the bodies leave any scene within a step; it is no setting a game means.
+constexpr double kMaxGravity = 1000.0;
+
 void ReadGravity(ProjectSettings& s, const nlohmann::json& v, const Report& report) {
-    if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
-        report("field 'gravity': expected [x, y, z]");
+    glm::vec3 g;
+    if (!JsonToVec(v, g) || glm::any(glm::greaterThan(glm::abs(g), glm::vec3(static_cast<float>(kMaxGravity)))))
+        report(fmt::format("field 'gravity': expected [x, y, z], each -{0} to {0}", kMaxGravity));
     else
-        s.Gravity = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+        s.Gravity = g;
 }
 
 void ReadFixedStep(ProjectSettings& s, const nlohmann::json& v, const Report& report) {
-    if (!v.is_number() || !(v.get<float>() > 0.0f))
-        report("field 'fixedStep': expected a positive number of seconds");
+    float step = 0.0f;
+    if (!JsonToNumber(v, step) || !(step >= kMinFixedStep && step <= kMaxFixedStep))
+        report(fmt::format("field 'fixedStep': {} is not a step of {} to {} seconds; the default {} is used", QuoteJson(v),
+                           kMinFixedStep, kMaxFixedStep, kDefaultFixedStep));
     else
-        s.FixedStep = v.get<float>();
+        s.FixedStep = step;
 }
 
+// Past any screen made; the canvases scale from it, so it must stay a real size.
+constexpr int kMaxDesignSide = 16384;
+
 void ReadDesignResolution(ProjectSettings& s, const nlohmann::json& v, const Report& report) {
-    if (!v.is_array() || v.size() != 2 || !v[0].is_number_integer() || !v[1].is_number_integer() || v[0].get<int>() <= 0 ||
-        v[1].get<int>() <= 0)
-        report("field 'designResolution': expected [width, height] in pixels");
+    int w = 0, h = 0;
+    if (!v.is_array() || v.size() != 2 || !JsonToInteger(v[0], w) || !JsonToInteger(v[1], h) || w <= 0 || h <= 0 ||
+        w > kMaxDesignSide || h > kMaxDesignSide)
+        report(fmt::format("field 'designResolution': expected [width, height] in pixels, each 1 to {}", kMaxDesignSide));
     else
-        s.DesignResolution = {v[0].get<int>(), v[1].get<int>()};
+        s.DesignResolution = {w, h};
 }
 
 void ReadFirstScene(ProjectSettings& s, const nlohmann::json& v, const Report& report) {

@@ -4,6 +4,7 @@
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/ProjectSettings.h"
 #include "engine/core/EngineConstants.h"
+#include "engine/core/FieldJson.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -48,6 +49,10 @@ public:
     }
     std::shared_ptr<Asset> FindAsset(std::string_view path, std::type_index type) override {
         return _store ? _store->LoadTyped(path, type) : nullptr;
+    }
+    std::string WhyNoAsset(std::string_view path, std::type_index type) override {
+        std::string loop = _store ? _store->LoopError(path, type) : std::string();
+        return loop.empty() ? FieldReader::WhyNoAsset(path, type) : loop;
     }
     void Error(std::string_view where, std::string_view message) override { _report(where, message); }
 
@@ -165,7 +170,7 @@ void SceneFileLoader::ReadLayer(GameObject& go, const nlohmann::json& v, const s
     if (v.is_string()) layer = _settings->NameToLayer(v.get<std::string>());
     else if (v.is_number_integer() && v.get<long long>() >= 0 && v.get<long long>() < kLayerCount) layer = v.get<int>();
     if (layer < 0)
-        ObjectError(path, fmt::format("layer {} is not a layer name of the project settings or an index 0 to {}", v.dump(),
+        ObjectError(path, fmt::format("layer {} is not a layer name of the project settings or an index 0 to {}", QuoteJson(v),
                                       kLayerCount - 1));
     else
         go.SetLayer(layer);

@@ -91,7 +91,13 @@ void Engine::Frame(double realDelta) {
     RunPendingStarts();
     // 4. Physics steps from the accumulated scaled time.
     t.accumulator += scaled;
-    while (t.fixedDeltaTime > 0.0f && t.accumulator + kStepSlack >= t.fixedDeltaTime) {
+    for (int steps = 0; t.fixedDeltaTime > 0.0f && t.accumulator + kStepSlack >= t.fixedDeltaTime; ++steps) {
+        // Past the cap the rest is dropped: a step too short for the frame cannot stall it (a step
+        // too small to move the accumulator would never end it), nor a slow frame make the next slower.
+        if (steps == kMaxFixedStepsPerFrame) {
+            t.accumulator = 0.0;
+            break;
+        }
         t.accumulator -= t.fixedDeltaTime;
         RunFixedStep();
     }

@@ -9,12 +9,40 @@ template <int N>
 bool Numbers(const nlohmann::json& j, float (&out)[N]) {
     if (!j.is_array() || j.size() != N) return false;
     for (int i = 0; i < N; ++i) {
-        if (!j[static_cast<size_t>(i)].is_number()) return false;
-        out[i] = j[static_cast<size_t>(i)].get<float>();
+        if (!JsonToNumber(j[static_cast<size_t>(i)], out[i])) return false;
     }
     return true;
 }
+// Appends until the text passes the limit; every level adds a character, so the depth stays below it.
+void AppendQuoted(const nlohmann::json& j, std::string& out, size_t limit) {
+    if (out.size() > limit) return;
+    if (j.is_array() || j.is_object()) {
+        out += j.is_array() ? '[' : '{';
+        bool first = true;
+        for (auto it = j.begin(); it != j.end() && out.size() <= limit; ++it) {
+            if (!first) out += ',';
+            first = false;
+            if (j.is_object()) {
+                AppendQuoted(it.key(), out, limit);
+                out += ':';
+            }
+            AppendQuoted(*it, out, limit);
+        }
+        out += j.is_array() ? ']' : '}';
+    } else if (j.is_string() && j.get_ref<const std::string&>().size() > limit) {
+        out += nlohmann::json(j.get_ref<const std::string&>().substr(0, limit)).dump();
+    } else {
+        out += j.dump();
+    }
+}
 }  // namespace
+
+std::string QuoteJson(const nlohmann::json& value, size_t maxChars) {
+    std::string out;
+    AppendQuoted(value, out, maxChars);
+    if (out.size() > maxChars) out = out.substr(0, maxChars > 3 ? maxChars - 3 : 0) + "...";
+    return out;
+}
 
 bool JsonToColor(const nlohmann::json& j, Color& out) {
     if (j.is_string()) {

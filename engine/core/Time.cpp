@@ -1,6 +1,7 @@
 #include "engine/core/Time.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 
@@ -12,7 +13,11 @@ float Time::DeltaTime() { return T().inFixedStep ? T().fixedDeltaTime : T().delt
 float Time::UnscaledDeltaTime() { return T().unscaledDeltaTime; }
 float Time::FixedDeltaTime() { return T().fixedDeltaTime; }
 void Time::SetFixedDeltaTime(float step) {
-    if (step > 0.0f) T().fixedDeltaTime = step;
+    if (step >= kMinFixedStep && step <= kMaxFixedStep)
+        T().fixedDeltaTime = step;
+    else
+        Log::Error("Time: a physics step of {} s is outside {} to {} s; the step stays {} s", step, kMinFixedStep,
+                   kMaxFixedStep, T().fixedDeltaTime);
 }
 float Time::TimeScale() { return T().timeScale; }
 void Time::SetTimeScale(float scale) { T().timeScale = scale < 0.0f ? 0.0f : scale; }

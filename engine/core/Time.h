@@ -31,6 +31,7 @@ public:
     static float UnscaledDeltaTime();
     /// The physics step (kDefaultFixedStep unless set).
     static float FixedDeltaTime();
+    /// Sets the physics step: kMinFixedStep to kMaxFixedStep; any other is an error and changes nothing.
     static void SetFixedDeltaTime(float step);
     /// Scale of game time; 0 stops scaled time and physics.
     static float TimeScale();

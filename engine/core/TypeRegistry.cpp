@@ -28,10 +28,12 @@ std::string Demangle(const char* mangled) {
 }
 
 bool ReadFail(FieldReader& r, const std::string& where, std::string_view expected, const nlohmann::json& got) {
-    std::string shown = got.dump();
-    if (shown.size() > 40) shown = shown.substr(0, 37) + "...";
-    r.Error(where, fmt::format("expected {}, found {}", expected, shown));
+    r.Error(where, fmt::format("expected {}, found {}", expected, QuoteJson(got)));
     return false;
+}
+
+std::string OutsideRange(const nlohmann::json& got, double min, double max, double used) {
+    return fmt::format("{} is outside {} to {}; {} is used", QuoteJson(got), min, max, used);
 }
 
 }  // namespace detail

@@ -6,9 +6,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -32,6 +34,10 @@ public:
     virtual GameObject* FindObject(std::string_view path) = 0;
     /// The asset at a store path as the type, or null.
     virtual std::shared_ptr<Asset> FindAsset(std::string_view path, std::type_index type) = 0;
+    /// Why FindAsset found nothing at a path, for the field's one error.
+    virtual std::string WhyNoAsset(std::string_view path, std::type_index) {
+        return "no asset of the field's type at \"" + std::string(path) + "\"";
+    }
     /// Reports one problem with the value at `where` (a field path such as "_rows[2].Count").
     virtual void Error(std::string_view where, std::string_view message) = 0;
 };
@@ -68,6 +74,9 @@ struct FieldInfo {
     std::string name;
     FieldKind kind = FieldKind::Int;
     std::string typeName;  ///< readable type ("float", "list of Ref<GameObject>")
+    /// The numbers a file may give the field, both ends included (TypeBuilder::Range); none: any
+    /// number its type holds.
+    std::optional<std::pair<double, double>> range;
     std::function<bool(void* obj, const nlohmann::json& value, FieldReader& reader, const std::string& where)> read;
     std::function<nlohmann::json(const void* obj, FieldWriter& writer)> write;
     std::function<void(const void* src, void* dst, const CloneMap& map)> copy;
@@ -168,6 +177,11 @@ private:
 template <class V, class = void>
 struct FieldTraits;
 
+namespace detail {
+/// "<value> is outside <min> to <max>; <used> is used", the value quoted short.
+std::string OutsideRange(const nlohmann::json& got, double min, double max, double used);
+}  // namespace detail
+
 /// Builds a type's field list; used by the static Reflect(TypeBuilder<T>&) of a registered class.
 template <class T>
 class TypeBuilder {
@@ -220,6 +234,26 @@ public:
         return *this;
     }
 
+    /// Gives the field added last the numbers a file may set, both ends included: a number outside
+    /// is one error naming the range, and the nearest end is used.
+    TypeBuilder& Range(double min, double max) {
+        FieldInfo& f = _info._fields.back();
+        f.range = std::make_pair(min, max);
+        f.read = [inner = std::move(f.read), kind = f.kind, min, max](void* obj, const nlohmann::json& j, FieldReader& r,
+                                                                     const std::string& where) {
+            // Not a number (or a fraction for an integer): the field's own reader says what it expects.
+            if (!j.is_number() || (kind == FieldKind::Int && !j.is_number_integer())) return inner(obj, j, r, where);
+            const double v = j.get<double>();
+            if (v >= min && v <= max) return inner(obj, j, r, where);
+            const double nearest = v < min ? min : max;
+            r.Error(where, detail::OutsideRange(j, min, max, nearest));
+            inner(obj, kind == FieldKind::Int ? nlohmann::json(static_cast<long long>(nearest)) : nlohmann::json(nearest), r,
+                  where);
+            return false;
+        };
+        return *this;
+    }
+
 private:
     TypeInfo& _info;
 };
@@ -255,8 +289,9 @@ struct FieldTraits<V, std::enable_if_t<std::is_integral_v<V> && !std::is_same_v<
     static constexpr FieldKind kind = FieldKind::Int;
     static std::string TypeName() { return "int"; }
     static bool Read(V& v, const nlohmann::json& j, FieldReader& r, const std::string& w) {
-        if (!j.is_number_integer()) return detail::ReadFail(r, w, "an integer", j);
-        v = j.get<V>();
+        if (!JsonToInteger(j, v))
+            return detail::ReadFail(r, w, fmt::format("an integer from {} to {}", static_cast<long long>(std::numeric_limits<V>::min()),
+                                                      static_cast<unsigned long long>(std::numeric_limits<V>::max())), j);
         return true;
     }
     static nlohmann::json Write(const V& v, FieldWriter&) { return v; }
@@ -268,8 +303,7 @@ struct FieldTraits<V, std::enable_if_t<std::is_floating_point_v<V>>> {
     static constexpr FieldKind kind = FieldKind::Float;
     static std::string TypeName() { return "float"; }
     static bool Read(V& v, const nlohmann::json& j, FieldReader& r, const std::string& w) {
-        if (!j.is_number()) return detail::ReadFail(r, w, "a number", j);
-        v = j.get<V>();
+        if (!JsonToNumber(j, v)) return detail::ReadFail(r, w, "a number", j);
         return true;
     }
     static nlohmann::json Write(const V& v, FieldWriter&) { return v; }
@@ -373,7 +407,7 @@ struct FieldTraits<std::shared_ptr<A>, std::enable_if_t<std::is_base_of_v<Asset,
         const std::string& path = j.get_ref<const std::string&>();
         auto a = std::dynamic_pointer_cast<A>(r.FindAsset(path, typeid(A)));
         if (!a) {
-            r.Error(w, "no asset of the field's type at \"" + path + "\"");
+            r.Error(w, r.WhyNoAsset(path, typeid(A)));
             return false;
         }
         v = std::move(a);

@@ -16,12 +16,19 @@ namespace engine {
 
 namespace detail {
 
+// Bullet keeps the predictive contacts of fast bodies from one step to the start of the next and
+// does not drop them when a body leaves; a body freed meanwhile would leave them dangling.
+struct DynamicsWorld : btDiscreteDynamicsWorld {
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void ReleasePredictiveContacts() { releasePredictiveContacts(); }
+};
+
 struct BulletParts {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 };
 
 void BodyMotionState::setWorldTransform(const btTransform& t) {
@@ -259,6 +266,8 @@ void PhysicsWorld::MarkRetune(PhysicsBody& b) {
 
 void PhysicsWorld::RemoveFromWorld(PhysicsBody& b) {
     if (!b.inWorld) return;
+    // The next step makes them anew; until then they may name the body that goes.
+    _bt->world.ReleasePredictiveContacts();
     WakeTouching(b);
     _bt->world.removeRigidBody(b.body.get());
     b.inWorld = false;
@@ -288,6 +297,7 @@ void PhysicsWorld::RemoveManyFromWorld(const std::vector<PhysicsBody*>& bodies) 
         for (PhysicsBody* b : bodies) RemoveFromWorld(*b);
         return;
     }
+    _bt->world.ReleasePredictiveContacts();
     for (PhysicsBody* b : bodies)
         if (b->inWorld) b->body->setUserIndex3(kLeavingMark);
     // One walk over the contacts wakes whatever rested on a leaving body.

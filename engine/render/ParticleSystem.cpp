@@ -29,13 +29,13 @@ void ParticleSystem::MainModule::Reflect(TypeBuilder<MainModule>& b) {
     b.Field("StartSize", &MainModule::StartSize);
     b.Field("StartColor", &MainModule::StartColor);
     b.Field("GravityModifier", &MainModule::GravityModifier);
-    b.Field("MaxParticles", &MainModule::MaxParticles);
+    b.Field("MaxParticles", &MainModule::MaxParticles).Range(0, kMaxParticles);
     b.Field("PlayOnAwake", &MainModule::PlayOnAwake);
 }
 
 void ParticleSystem::EmissionModule::Reflect(TypeBuilder<EmissionModule>& b) {
-    b.Field("RateOverTime", &EmissionModule::RateOverTime);
-    b.Field("BurstCount", &EmissionModule::BurstCount);
+    b.Field("RateOverTime", &EmissionModule::RateOverTime).Range(0, kMaxParticles);
+    b.Field("BurstCount", &EmissionModule::BurstCount).Range(0, kMaxParticles);
 }
 
 void ParticleSystem::ShapeModule::Reflect(TypeBuilder<ShapeModule>& b) {
@@ -101,7 +101,9 @@ void ParticleSystem::OnDisable() { Stop(true); }
 void ParticleSystem::Update() { Simulate(Time::DeltaTime()); }
 
 void ParticleSystem::Emit(int count) {
-    for (int i = 0; i < count; ++i) SpawnOne();
+    // Those past the maximum would be skipped one by one; a huge count is cut at once.
+    const int room = _main.MaxParticles - static_cast<int>(_particles.size());
+    for (int i = 0; i < std::min(count, room); ++i) SpawnOne();
 }
 
 void ParticleSystem::SpawnOne() {
@@ -172,8 +174,12 @@ void ParticleSystem::Simulate(float dt) {
         }
     }
     _emitCarry += std::max(_emission.RateOverTime, 0.0f) * emitTime;
-    const int count = static_cast<int>(_emitCarry);
-    _emitCarry -= static_cast<float>(count);
+    // Cut to the room left before the conversion: a carry past int's range has no int value, and
+    // what finds no room would be skipped anyway.
+    const float room = static_cast<float>(std::max(_main.MaxParticles - static_cast<int>(_particles.size()), 0));
+    const float whole = std::floor(_emitCarry);
+    const int count = whole < room ? static_cast<int>(whole) : static_cast<int>(room);
+    _emitCarry -= whole;
     Emit(count);
 }
 

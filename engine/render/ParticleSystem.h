@@ -44,15 +44,17 @@ public:
         float StartSize = 1.0f;      ///< world units across
         Color StartColor;            ///< tint of a new particle
         float GravityModifier = 0.0f;  ///< share of (0, -9.81, 0) applied each second
-        int MaxParticles = 1000;     ///< new particles are skipped beyond this many alive
+        int MaxParticles = 1000;     ///< new particles are skipped beyond this many alive (files: 0 to kMaxParticles)
         bool PlayOnAwake = true;     ///< play whenever the object becomes active
         /// Its fields in files, by the names above.
         static void Reflect(TypeBuilder<MainModule>& b);
     };
+    /// The most particles, and particles a second, a file may ask of one system.
+    static constexpr int kMaxParticles = 100000;
     /// Emission and shape settings.
     struct EmissionModule {
-        float RateOverTime = 10.0f;  ///< particles per second while emitting
-        int BurstCount = 0;          ///< particles started at once at the beginning of every cycle
+        float RateOverTime = 10.0f;  ///< particles per second while emitting (files: 0 to kMaxParticles)
+        int BurstCount = 0;          ///< particles started at once at the beginning of every cycle (files: 0 to kMaxParticles)
         /// Its fields in files, by the names above.
         static void Reflect(TypeBuilder<EmissionModule>& b);
     };

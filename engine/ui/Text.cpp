@@ -39,7 +39,7 @@ std::vector<std::u32string> SplitLines(const std::string& text) {
 void Text::Reflect(TypeBuilder<Text>& b) {
     b.Field("_font", &Text::_font);
     b.Property("_text", &Text::GetText, &Text::SetText);
-    b.Property("_fontSize", &Text::FontSize, &Text::SetFontSize);
+    b.Property("_fontSize", &Text::FontSize, &Text::SetFontSize).Range(1, kMaxFontSize);
     b.Field("_alignment", &Text::_alignment);
     b.Field("_lineSpacing", &Text::_lineSpacing);
 }

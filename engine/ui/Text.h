@@ -27,6 +27,8 @@ public:
     /// Size in canvas units (the em height).
     int FontSize() const { return _fontSize; }
     void SetFontSize(int size) { _fontSize = size > 0 ? size : 1; }
+    /// The largest size a file may ask for; a glyph far past it would not fit any atlas.
+    static constexpr int kMaxFontSize = 1000;
     TextAnchor Alignment() const { return _alignment; }
     void SetAlignment(TextAnchor a) { _alignment = a; }
     /// Factor on the font's distance between lines.

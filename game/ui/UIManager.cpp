@@ -225,16 +225,18 @@ bool UIManager::IsIpadScreen() const {
     return HelperFunc::IsEqual(r, 1.3333334f, 0.1f);
 }
 
+// The layers stretch over the canvas, so their size delta is zero: the size is that of the
+// computed rectangle (the same as the size delta for a layer with its anchors together).
 glm::vec2 UIManager::GetCurSize() const {
     const engine::RectTransform* rt = _uiLayerRects[0].Get();
-    return rt ? rt->SizeDelta() : glm::vec2(0.0f);
+    return rt ? rt->Rect().Size() : glm::vec2(0.0f);
 }
 
 float UIManager::ScreenPixToUiHeight(int layer, float pixHeight) const {
     if (layer < 0 || layer >= 4 || !_uiLayerRects[layer]) return 0.0f;
     const int h = engine::Screen::Height();
     if (h == 0) return 0.0f;
-    return pixHeight / static_cast<float>(h) * _uiLayerRects[layer]->SizeDelta().y;
+    return pixHeight / static_cast<float>(h) * _uiLayerRects[layer]->Rect().height;
 }
 
 glm::vec3 UIManager::WoldPosToRectTransformPos(const glm::vec3& worldPos, const engine::RectTransform* rectTransform) const {

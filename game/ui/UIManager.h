@@ -3,6 +3,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
+#include "engine/core/TypeRegistry.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -17,8 +18,11 @@
 
 namespace engine {
 class Camera;
+class CanvasGroup;
 class GameObject;
+class RawImage;
 class RectTransform;
+class Transform;
 }  // namespace engine
 class UIInfo;
 
@@ -61,7 +65,7 @@ public:
     bool IsNormalScreen() const;
     /// Width to height near 4:3.
     bool IsIpadScreen() const;
-    /// The first layer's size in canvas units.
+    /// The first layer's size in canvas units: the interface's size.
     glm::vec2 GetCurSize() const;
     /// A height in screen pixels in canvas units of the layer.
     float ScreenPixToUiHeight(int layer, float pixHeight) const;
@@ -78,6 +82,23 @@ public:
     const std::array<engine::Ref<engine::GameObject>, 4>& UILayers() const { return _uiLayers; }
     const std::array<engine::Ref<engine::RectTransform>, 4>& UILayerRects() const { return _uiLayerRects; }
     engine::Camera* UICamera() const;
+    /// The logo at full opacity with the picture "logo_en".
+    void InitLogo();
+    /// The logo's exit: its picture grows to three times its size while the logo fades out over 1 s.
+    void SetLogoState();
+    /// Replaces the background effect with the template "Effects/" + eftName under EffectTr.
+    engine::Routine LoadBgEffect(std::string eftName);
+    /// Initialises every loaded panel again, then plays the logo's exit.
+    void OnDataLoadEnd();
+
+    /// Scene parts of the logo, the finger picture and the background effect.
+    engine::Ref<engine::Transform> EffectTr;
+    engine::Ref<engine::GameObject> EffectGo;
+    engine::Ref<engine::CanvasGroup> LogoGroup;
+    engine::Ref<engine::RawImage> LogoImg;
+    engine::Ref<engine::RectTransform> Finger;
+    static void Reflect(engine::TypeBuilder<UIManager>& b);
+
     /// Loaded panels in the order they were loaded.
     const std::vector<std::pair<std::string, engine::Ref<UIBase>>>& AllPanels() const { return _allPanels; }
     /// Per layer index, the sibling index given to the panel loaded last into it.
@@ -85,6 +106,8 @@ public:
 
 protected:
     void OnDestroy() override;
+    /// Moves the finger picture with the pointer while the interface is hidden.
+    void Update() override;
 
 private:
     engine::Routine LoadPanel(UIInfo info, UIArgs objs);
@@ -105,4 +128,5 @@ private:
     std::vector<std::pair<int, PanelCallback>> _onPanelopen;
     std::vector<std::pair<int, PanelCallback>> _onPanelclose;
     std::vector<std::pair<int, DeleteCallback>> _onPaneldelete;
+    int _bgEffectTicket = 0;  // the latest background effect load; older ones land nothing
 };

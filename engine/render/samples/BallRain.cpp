@@ -18,8 +18,8 @@ GLUESORT_REGISTER_COMPONENT(::engine::BallRain, Behaviour);
 void BallRain::Reflect(TypeBuilder<BallRain>& b) {
     b.Property("_ball", &BallRain::Ball, &BallRain::SetBall);
     b.Property("_materials", &BallRain::Materials, &BallRain::SetMaterials);
-    b.Property("_count", &BallRain::Count, &BallRain::SetCount);
-    b.Property("_perSecond", &BallRain::PerSecond, &BallRain::SetPerSecond);
+    b.Property("_count", &BallRain::Count, &BallRain::SetCount).Range(0, kMaxCount);
+    b.Property("_perSecond", &BallRain::PerSecond, &BallRain::SetPerSecond).Range(0, kMaxPerSecond);
     b.Property("_area", &BallRain::Area, &BallRain::SetArea);
     b.Property("_spread", &BallRain::Spread, &BallRain::SetSpread);
     b.Property("_seed", &BallRain::Seed, &BallRain::SetSeed);
@@ -37,7 +37,8 @@ void BallRain::Update() {
     int due = _count - _spawned;
     if (_perSecond > 0.0f) {
         _carry += _perSecond * Time::DeltaTime();
-        due = std::min(due, static_cast<int>(_carry));
+        // Compared before the conversion: a carry past int's range (or not a number) has no int value.
+        if (_carry < static_cast<float>(due)) due = static_cast<int>(_carry);
         _carry -= static_cast<float>(due);
     }
     for (int i = 0; i < due; ++i) SpawnOne();

@@ -23,7 +23,8 @@ public:
     /// Materials handed out in turn; empty keeps the template's own.
     const std::vector<std::shared_ptr<Material>>& Materials() const { return _materials; }
     void SetMaterials(std::vector<std::shared_ptr<Material>> materials) { _materials = std::move(materials); }
-    /// How many balls fall in all, and how many a second (zero or less: all in the first frame).
+    /// How many balls fall in all (files: 0 to kMaxCount), and how many a second (zero or less: all
+    /// in the first frame; files: 0 to kMaxPerSecond).
     int Count() const { return _count; }
     void SetCount(int count) { _count = count < 0 ? 0 : count; }
     float PerSecond() const { return _perSecond; }
@@ -37,6 +38,9 @@ public:
     /// Seed of the rain's own random source, so a run gives the same rain each time.
     int Seed() const { return _seed; }
     void SetSeed(int seed) { _seed = seed; }
+
+    static constexpr int kMaxCount = 100000;
+    static constexpr float kMaxPerSecond = 100000.0f;
 
     /// Balls made so far.
     int Spawned() const { return _spawned; }

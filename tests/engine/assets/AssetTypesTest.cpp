@@ -174,6 +174,44 @@ INSTANTIATE_TEST_SUITE_P(
                  {-0.5f, 0.0f, -0.5f}, {0.5f, 1.6f, 0.5f}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct NumberFileCase {
+    const char* name;
+    const char* file;
+    const char* text;
+    const char* says;  // the one error, from its start
+};
+
+class NumberFileTest : public ::testing::TestWithParam<NumberFileCase> {};
+
+// A number its value's type cannot hold (past float, or an integer past int) is one error naming
+// the file and the key, never a wrapped or undefined value.
+TEST_P(NumberFileTest, PastItsTypeIsOneErrorNamingTheKey) {
+    TempDir dir;
+    dir.Write(GetParam().file, GetParam().text);
+    AssetStore store(dir.Root());
+    LogCapture log;
+    store.LoadAll<Asset>("");
+    ASSERT_EQ(log.Count(LogLevel::Error), 1u) << (log.Entries().empty() ? "" : log.Entries()[0].text);
+    EXPECT_EQ(log.Entries()[0].text.rfind(GetParam().says, 0), 0u) << log.Entries()[0].text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, NumberFileTest,
+    ::testing::Values(
+        NumberFileCase{"MaterialFloat", "Mats/m.mat.json", R"({"floats": {"_Glossiness": 1e300}})",
+                       "Mats/m.mat.json: field 'floats._Glossiness': expected a number"},
+        NumberFileCase{"MeshRadius", "Meshes/m.mesh.json", R"({"primitive": "sphere", "radius": 1e39})",
+                       "Meshes/m.mesh.json: field 'radius': expected a number"},
+        NumberFileCase{"MeshSegments", "Meshes/m.mesh.json", R"({"primitive": "sphere", "segments": 4294967304})",
+                       "Meshes/m.mesh.json: field 'segments': expected an integer"},
+        NumberFileCase{"BoxSize", "Meshes/m.mesh.json", R"({"primitive": "cube", "size": [1, -1e39, 1]})",
+                       "Meshes/m.mesh.json: field 'size'"},
+        NumberFileCase{"LatheProfile", "Meshes/m.mesh.json", R"({"primitive": "lathe", "profile": [[1e39, 0], [1, 1]]})",
+                       "Meshes/m.mesh.json: field 'profile'"},
+        NumberFileCase{"Bounciness", "Physics/p.physmat.json", R"({"bounciness": -1e300})",
+                       "Physics/p.physmat.json: field 'bounciness': expected a number"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(MeshTest, FileDescribesPrimitiveOrLathe) {
     TempDir dir;
     dir.Write("Meshes/ball.mesh.json", R"({"primitive": "sphere", "radius": 1, "segments": 8, "rings": 4})");
@@ -285,6 +323,45 @@ TEST(ProjectSettingsTest, TheStoreFileNamesTheGamesLayersAndTags) {
     EXPECT_EQ(s.FirstScene, "Main");
     EXPECT_FLOAT_EQ(s.Gravity.y, -9.81f);
 }
+
+struct SettingsValueCase {
+    const char* name;
+    const char* field;  // "key": value, as in the file
+    const char* says;   // the one error, after the file's name
+};
+
+class SettingsValueTest : public ::testing::TestWithParam<SettingsValueCase> {};
+
+// A value no game means (a step that never ends a frame, gravity past any scene, a screen past any
+// made) is one error naming the field; the default stays and the rest of the file is read.
+TEST_P(SettingsValueTest, OutOfRangeIsOneErrorAndTheDefaultStays) {
+    std::vector<std::string> problems;
+    LogCapture log;
+    auto s = ProjectSettings::Parse(std::string("{") + GetParam().field + R"(, "firstScene": "Kept"})", "ProjectSettings.json",
+                                    &problems);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].rfind(std::string("ProjectSettings.json: ") + GetParam().says, 0), 0u) << problems[0];
+    const ProjectSettings defaults;
+    EXPECT_FLOAT_EQ(s.FixedStep, defaults.FixedStep);
+    EXPECT_EQ(s.Gravity, defaults.Gravity);
+    EXPECT_EQ(s.DesignResolution, defaults.DesignResolution);
+    EXPECT_EQ(s.FirstScene, "Kept");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, SettingsValueTest,
+    ::testing::Values(
+        SettingsValueCase{"TinyStep", R"("fixedStep": 1e-30)",
+                          "field 'fixedStep': 1e-30 is not a step of 0.001 to 0.25 seconds; the default 0.02 is used"},
+        SettingsValueCase{"ZeroStep", R"("fixedStep": 0)", "field 'fixedStep': 0 is not a step"},
+        SettingsValueCase{"LongStep", R"("fixedStep": 2)", "field 'fixedStep': 2 is not a step"},
+        SettingsValueCase{"StepPastFloat", R"("fixedStep": 1e300)", "field 'fixedStep': 1e+300 is not a step"},
+        SettingsValueCase{"WordStep", R"("fixedStep": "fast")", "field 'fixedStep': \"fast\" is not a step"},
+        SettingsValueCase{"GravityPastFloat", R"("gravity": [0, -1e39, 0])", "field 'gravity': expected [x, y, z], each -1000 to 1000"},
+        SettingsValueCase{"HugeGravity", R"("gravity": [0, -5000, 0])", "field 'gravity'"},
+        SettingsValueCase{"ResolutionPastInt", R"("designResolution": [4294968046, 1334])", "field 'designResolution'"},
+        SettingsValueCase{"HugeResolution", R"("designResolution": [100000, 1334])", "field 'designResolution'"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ProjectSettingsTest, CollisionMatrixAndBadEntries) {
     std::vector<std::string> problems;

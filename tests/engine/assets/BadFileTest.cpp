@@ -1,6 +1,7 @@
 #include "support/TempDir.h"
 #include "TestComponents.h"
 
+#include "engine/assets/AssetJson.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/CheckAssets.h"
 #include "engine/assets/SceneFile.h"
@@ -15,9 +16,18 @@ using namespace assettest;
 
 namespace {
 
+// A list nested n deep around a value.
+std::string Nested(int n, const std::string& inner = "1") { return std::string(static_cast<size_t>(n), '[') + inner + std::string(static_cast<size_t>(n), ']'); }
+
+std::string ManyOnes(int n) {
+    std::string list = "[1";
+    for (int i = 1; i < n; ++i) list += ",1";
+    return list + "]";
+}
+
 struct BadCase {
     const char* name;
-    const char* component;  // inserted into the "Board/Bad" object's component list
+    std::string component;  // inserted into the "Board/Bad" object's component list
     std::vector<std::string> expected;  // pieces of the one error line
 };
 
@@ -44,6 +54,7 @@ TEST_P(BadFileTest, OneErrorNamesFileObjectAndFieldAndTheRestLoads) {
     const std::string& line = log.Entries()[0].text;
     EXPECT_EQ(loader.Errors().size(), 1u);
     EXPECT_EQ(line.rfind("Scenes/Level_3.scene.json: object 'Board/Bad': ", 0), 0u) << line;
+    EXPECT_LT(line.size(), 200u) << "a bad value is quoted by a short prefix";
     for (const auto& piece : GetParam().expected) EXPECT_NE(line.find(piece), std::string::npos) << line;
     ASSERT_EQ(roots.size(), 2u);
     GameObject* bad = roots[0]->Children().at(0).get();
@@ -64,7 +75,17 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"ReferenceNowhere", R"({"type": "AllKinds", "obj": "Board/Missing"})", {"field 'obj'", "no object at \"Board/Missing\""}},
         BadCase{"ReferenceWithoutComponent", R"({"type": "AllKinds", "comp": "Board"})", {"field 'comp'", "has no component"}},
         BadCase{"AssetNowhere", R"({"type": "AllKinds", "mat": "Mats/blue"})", {"field 'mat'", "\"Mats/blue\""}},
-        BadCase{"AbstractComponent", R"({"type": "AbstractPart"})", {"'AbstractPart' cannot be created"}}),
+        BadCase{"AbstractComponent", R"({"type": "AbstractPart"})", {"'AbstractPart' cannot be created"}},
+        BadCase{"IntegerPastItsType", R"({"type": "AllKinds", "i": 4294967296})",
+                {"field 'i'", "expected an integer from -2147483648 to 2147483647, found 4294967296"}},
+        BadCase{"NumberPastFloat", R"({"type": "AllKinds", "f": -1e300})", {"field 'f'", "expected a number, found -1e+300"}},
+        BadCase{"VectorPastFloat", R"({"type": "AllKinds", "v3": [0, 1e39, 0]})", {"field 'v3'", "an array of 3 numbers"}},
+        BadCase{"DeepValueOfWrongKind", R"({"type": "AllKinds", "i": )" + Nested(250) + "}",
+                {"field 'i'", "expected an integer", "found [[[[[[[[[[", "[[[[[[[[[[..."}},
+        BadCase{"LongValueOfWrongKind", R"({"type": "AllKinds", "s": )" + ManyOnes(100000) + "}",
+                {"field 's'", "expected a string, found [1,1,1,1,1,"}},
+        BadCase{"LongStringOfWrongKind", R"({"type": "AllKinds", "f": ")" + std::string(100000, 'x') + "\"}",
+                {"field 'f'", "expected a number, found \"xxxxxxxxx"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BadObjectTest, BadLayerTagAndKeysAreNamedWithTheObject) {
@@ -141,6 +162,56 @@ TEST(BadObjectTest, DeepNestingIsRefusedNotCrashed) {
     auto root = loader.LoadTemplate(text);
     EXPECT_TRUE(root);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "deeper than"));
+}
+
+struct DeepFileCase {
+    const char* name;
+    const char* file;
+    std::string text;
+};
+
+class TooDeepFileTest : public ::testing::TestWithParam<DeepFileCase> {};
+
+// Any JSON file of the store that nests past the limit is refused whole by its parser, with one
+// error naming the file, however deep it goes; nothing below ever walks it.
+TEST_P(TooDeepFileTest, IsOneErrorNamingTheFile) {
+    TempDir dir;
+    dir.Write(GetParam().file, GetParam().text);
+    LogCapture log;
+    AssetStore store(dir.Root());
+    store.LoadAll<Asset>("");
+    if (const AssetFile* scene = store.FindScene("Deep")) {
+        SceneFileLoader loader(&store, scene->fileName);
+        std::string text;
+        ASSERT_TRUE(store.ReadFile(*scene, text));
+        EXPECT_TRUE(loader.LoadScene(text).empty());
+    }
+    ASSERT_EQ(log.Count(LogLevel::Error), 1u) << (log.Entries().empty() ? "" : log.Entries()[0].text);
+    EXPECT_EQ(log.Entries()[0].text,
+              std::string(GetParam().file) + ": malformed JSON: lists and objects nested deeper than " +
+                  std::to_string(kMaxJsonDepth) + " levels");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, TooDeepFileTest,
+    ::testing::Values(
+        DeepFileCase{"SceneFieldValue", "Scenes/Deep.scene.json",
+                     R"({"objects": [{"name": "A", "components": [{"type": "AllKinds", "ints": )" + Nested(60000) + "}]}]}"},
+        DeepFileCase{"TemplateObjects", "Deep.template.json", [] {
+                         std::string t;
+                         for (int i = 0; i < 30000; ++i) t += R"({"a": )";
+                         return t + "1" + std::string(30000, '}');
+                     }()},
+        DeepFileCase{"JustPastTheLimit", "Mats/deep.mat.json", "{\"floats\": " + Nested(kMaxJsonDepth) + "}"},
+        DeepFileCase{"Record", "Data/deep.record.json", R"({"type": "assettest::Row", "value": )" + Nested(100000) + "}"},
+        DeepFileCase{"ProjectSettings", "ProjectSettings.json", R"({"tags": )" + Nested(100000, "\"x\"") + "}"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ParseJsonTest, NestingUpToTheLimitParses) {
+    nlohmann::json doc;
+    std::string error;
+    EXPECT_TRUE(ParseJsonWithComments(Nested(kMaxJsonDepth - 1, "{}"), doc, error)) << error;
+    EXPECT_FALSE(ParseJsonWithComments(Nested(kMaxJsonDepth, "{}"), doc, error));
 }
 
 TEST(CheckAssetsTest, ExitCodesAndOneLinePerProblem) {

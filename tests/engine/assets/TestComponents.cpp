@@ -41,6 +41,9 @@ void BallStandIn::Reflect(engine::TypeBuilder<BallStandIn>& t) {
     t.Field("self", &BallStandIn::self).Field("outside", &BallStandIn::outside).Field("rows", &BallStandIn::rows);
 }
 
+void Link::Reflect(engine::TypeBuilder<Link>& t) { t.Field("next", &Link::next).Field("more", &Link::more); }
+void LinkRow::Reflect(engine::TypeBuilder<LinkRow>& t) { t.Field("next", &LinkRow::next); }
+
 }  // namespace assettest
 
 GLUESORT_REGISTER_ENUM(assettest::Kind, {{"Left", assettest::Kind::Left}, {"Right", assettest::Kind::Right}});
@@ -51,6 +54,8 @@ GLUESORT_REGISTER_COMPONENT(assettest::BodyStandIn, engine::Component);
 GLUESORT_REGISTER_COMPONENT(assettest::ColliderStandIn, engine::Component);
 GLUESORT_REGISTER_COMPONENT(assettest::RendererStandIn, engine::Component);
 GLUESORT_REGISTER_COMPONENT(assettest::BallStandIn, engine::Behaviour);
+GLUESORT_REGISTER_COMPONENT(assettest::Link, engine::Behaviour);
+GLUESORT_REGISTER_RECORD(assettest::LinkRow);
 GLUESORT_REGISTER_COMPONENT(assettest::AbstractPart, engine::Behaviour);
 GLUESORT_REGISTER_COMPONENT(::Pools, engine::Behaviour);
 GLUESORT_REGISTER_COMPONENT(Tool::Pools, engine::Behaviour);

@@ -1,7 +1,9 @@
 #pragma once
 // Components and records that exercise every field kind; registered in TestComponents.cpp.
 #include "engine/assets/Material.h"
+#include "engine/assets/DataRecord.h"
 #include "engine/assets/PhysicMaterial.h"
+#include "engine/assets/Template.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Color.h"
 #include "engine/core/GameObject.h"
@@ -98,6 +100,18 @@ public:
     engine::Ref<engine::GameObject> outside;
     std::vector<Row> rows;
     static void Reflect(engine::TypeBuilder<BallStandIn>& t);
+};
+
+// Files that name other files: templates through a component, records through a record field.
+class Link : public engine::Behaviour {
+public:
+    std::shared_ptr<engine::Template> next;
+    std::vector<std::shared_ptr<engine::Template>> more;
+    static void Reflect(engine::TypeBuilder<Link>& t);
+};
+struct LinkRow {
+    std::shared_ptr<engine::DataRecord> next;
+    static void Reflect(engine::TypeBuilder<LinkRow>& t);
 };
 
 class AbstractPart : public engine::Behaviour {

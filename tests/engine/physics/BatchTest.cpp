@@ -66,6 +66,23 @@ TEST_P(BatchTest, LayerChangesOfManyBodiesTakeEffectForTheNextCast) {
     }
 }
 
+TEST_P(BatchTest, FastBodiesDestroyedBeforeTheNextStepLeaveNoContactBehind) {
+    // Balls thrown at a board move more than their size per step, so the step keeps swept contacts
+    // for them until the next one; destroying them and then moving the board must not reach them.
+    GameObject* board = Board(0.0f, 0.2f, 40.0f);
+    std::vector<GameObject*> balls;
+    for (int i = 0; i < GetParam(); ++i) {
+        balls.push_back(Ball({static_cast<float>(i) * 0.5f - 10.0f, 0.3f, 0}));
+        balls.back()->GetComponent<Rigidbody>()->SetVelocity({0, -20.0f, 0});
+    }
+    Steps(1);
+    for (GameObject* go : balls) DestroyImmediate(go);
+    board->GetTransform()->SetPosition({0, -0.2f, 0});
+    EXPECT_FALSE(Physics::Raycast({-11.0f, 0.12f, 0}, {1, 0, 0}, 40.0f, 1u << kBallLayer));
+    Steps(2);
+    EXPECT_EQ(World().BodyCount(), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, BatchTest, ::testing::Values(3, 40));
 
 }  // namespace

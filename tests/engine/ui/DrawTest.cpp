@@ -124,4 +124,43 @@ TEST_F(DrawTest, MaterialColourAndTextureShowOnScreen) {
     EXPECT_EQ(px.At(48, 32), glm::u8vec4(255, 0, 0, 255));  // yellow times magenta
 }
 
+// The flow-light material runs the interface shader it names: a band of light crosses a dark
+// button from left to right as "_XOffset" runs from 0 to 1.08, leaning with height.
+TEST_F(DrawTest, TheFlowLightBandCrossesTheImageWithItsOffset) {
+    ASSERT_NE(SharedGL(), nullptr);
+    AssetStore store("assets");
+    AssetStore::SetCurrent(&store);
+    Screen::SetSize(64, 32);
+    canvas->SetScaleMode(CanvasScaleMode::ConstantPixelSize);
+    canvas->ForceLayout();
+    auto flowlight = store.Load<Material>("Flowlight");
+    ASSERT_NE(flowlight, nullptr);
+    auto* img = Element("Button", nullptr, {0, 0}, {64, 32})->GetGameObject()->GetComponent<Image>();
+    img->SetColor({0, 0, 0.5f, 1});
+    img->SetMaterial(flowlight);
+    RenderTarget target(64, 32, false);
+    ASSERT_TRUE(target.Valid());
+    // The brightest column of a row, or -1 when the row is the plain colour throughout.
+    auto band = [&](float offset, int row) {
+        flowlight->SetFloat("_XOffset", offset);
+        target.Bind();
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        Pixels px = UIRenderer::Get().Capture(target);
+        int best = -1, bestRed = 8;
+        for (int x = 0; x < 64; ++x)
+            if (px.At(x, row).r > bestRed) best = x, bestRed = px.At(x, row).r;
+        return best;
+    };
+    EXPECT_EQ(band(0.0f, 16), -1) << "no light before the sweep";
+    const int early = band(0.4f, 16), late = band(0.7f, 16);
+    EXPECT_NEAR(early, 19, 2);
+    EXPECT_NEAR(late, 48, 2);
+    EXPECT_EQ(band(1.08f, 16), -1) << "the band has left the button";
+    EXPECT_GT(band(0.5f, 28), band(0.5f, 4)) << "the band leans to the right at the top";
+    img->SetMaterial(nullptr);
+    EXPECT_EQ(band(0.5f, 16), -1) << "without the material the button is plain";
+    AssetStore::SetCurrent(nullptr);
+}
+
 }  // namespace

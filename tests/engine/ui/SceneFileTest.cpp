@@ -1,4 +1,5 @@
 #include "engine/assets/SceneFile.h"
+#include "engine/core/Log.h"
 #include "engine/ui/Text.h"
 #include "UIFixture.h"
 
@@ -57,6 +58,30 @@ TEST_F(UISceneFileTest, PanelTemplateLoadsAndLaysOutUnderTheCanvas) {
     ASSERT_NE(copy, nullptr);
     EXPECT_TRUE(again.Errors().empty());
     EXPECT_FLOAT_EQ(copy->GetTransform()->Find("Fill")->GetGameObject()->GetComponent<Image>()->FillAmount(), 0.25f);
+}
+
+}  // namespace
+
+namespace {
+
+// A size no atlas could hold is one error and the largest size; a small one keeps its floor.
+TEST_F(UISceneFileTest, FontSizePastItsRangeIsOneErrorAndTheNearestEnd) {
+    struct Ask {
+        const char* size;
+        int used;
+        const char* says;
+    };
+    for (const Ask& a : {Ask{"1000000000", Text::kMaxFontSize, "1000000000 is outside 1 to 1000; 1000 is used"},
+                         Ask{"0", 1, "0 is outside 1 to 1000; 1 is used"}}) {
+        LogCapture log;
+        SceneFileLoader loader(nullptr, "UI/Big.template.json");
+        auto root = loader.LoadTemplate(std::string(R"({"name": "Label", "components": [{"type": "Text", "_fontSize": )") +
+                                        a.size + "}]}");
+        ASSERT_TRUE(root);
+        EXPECT_EQ(root->GetComponent<Text>()->FontSize(), a.used);
+        ASSERT_EQ(log.Count(LogLevel::Error), 1u) << a.size;
+        EXPECT_TRUE(log.Contains(LogLevel::Error, std::string("field '_fontSize': ") + a.says)) << log.Entries()[0].text;
+    }
 }
 
 }  // namespace

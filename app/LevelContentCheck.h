@@ -1,0 +1,8 @@
+#pragma once
+#include "engine/assets/CheckAssets.h"
+
+/// The check --check-assets gives the level scenes ("Level_" and the level's number): the parts a
+/// level cannot start without, a ball table whose templates are balls of the row's kind, and the
+/// catalogue's materials and pictures of that level in the store. Other scenes pass untouched.
+void CheckLevelContent(engine::AssetStore& store, const std::string& sceneName,
+                       const std::vector<std::unique_ptr<engine::GameObject>>& roots);

@@ -1,0 +1,57 @@
+#include "game/ui/UIAtlas.h"
+
+#include "game/ui/AtlasDescription.h"
+
+#include "engine/core/Log.h"
+
+SpriteInfo::SpriteInfo(std::string name, std::shared_ptr<engine::Sprite> sp, const std::string* str)
+    : SpName(std::move(name)), CurSprite(std::move(sp)) {
+    if (!str) return;
+    AtlasDescription::LineValues v;
+    std::string error;
+    if (!AtlasDescription::ReadLine(*str, v, error)) return;
+    CurRect = v.rect;
+    PivotVec = v.pivot;
+}
+
+UIAtlas::UIAtlas(std::string name, const std::vector<std::shared_ptr<engine::Sprite>>& sprites,
+                 const std::vector<std::shared_ptr<engine::TextAsset>>& textAsset)
+    : AtlasName(std::move(name)) {
+    std::vector<std::string> texts;
+    for (const auto& t : textAsset)
+        if (t) texts.push_back(t->Text());
+    std::vector<std::string> lines = AtlasDescription::Lines(texts);
+    std::vector<bool> serves(lines.size(), false);
+    for (const auto& sp : sprites) {
+        if (!sp) continue;
+        const std::string& spName = sp->Name();
+        const std::string* line = nullptr;
+        for (size_t i = 0; i < lines.size() && !line; ++i)
+            if (lines[i].rfind(spName, 0) == 0) {
+                line = &lines[i];
+                serves[i] = true;
+                AtlasDescription::LineValues v;
+                std::string error;
+                if (!AtlasDescription::ReadLine(lines[i], v, error)) {
+                    engine::Log::Error("atlas {} line {} {}: {}", AtlasName, i + 1, error, lines[i]);
+                    _valid = false;
+                }
+            }
+        SpriteInfos.emplace_back(spName, sp, line);
+    }
+    for (size_t i = 0; i < lines.size(); ++i) {
+        std::string_view lineName = AtlasDescription::LineName(lines[i]);
+        bool blank = lines[i].find_first_not_of(" \t\r") == std::string::npos;
+        bool named = false;
+        for (const auto& sp : sprites) named = named || (sp && sp->Name() == lineName);
+        if (!serves[i] && !blank && !named)
+            engine::Log::Error("atlas {} line {} is for a sprite the atlas has no picture of: {}", AtlasName, i + 1, lineName);
+    }
+}
+
+const SpriteInfo* UIAtlas::GetSprite(const std::string& spriteName) const {
+    for (const SpriteInfo& s : SpriteInfos)
+        if (s.SpName == spriteName) return &s;
+    engine::Log::Error("can not get Sprite = {} in atlas = {}", spriteName, AtlasName);
+    return nullptr;
+}
