@@ -1,11 +1,13 @@
 #include "game/ui/UIComfortButton.h"
 
+#include "game/flow/GameMgr.h"
 #include "game/ui/ComfortMgr.h"
 #include "game/ui/EventTriggerListener.h"
 #include "game/ui/UIManager.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/ui/Image.h"
 #include "engine/tween/Tween.h"
 
 GLUESORT_REGISTER_COMPONENT(UIComfortButton, engine::Behaviour);
@@ -13,6 +15,7 @@ GLUESORT_REGISTER_COMPONENT(UIComfortButton, engine::Behaviour);
 namespace {
 constexpr float kPressScale = 0.9f;
 constexpr float kPressSeconds = 0.05f;
+constexpr float kFadedAlpha = 0.4f;
 }  // namespace
 
 void UIComfortButton::Reflect(engine::TypeBuilder<UIComfortButton>& b) { b.Field("_action", &UIComfortButton::_action); }
@@ -40,4 +43,19 @@ void UIComfortButton::Click() {
     } else {
         engine::Log::Error("UIComfortButton: {} has no action named '{}'", GetGameObject()->Name(), _action);
     }
+}
+
+bool UIComfortButton::RestartAvailable() {
+    GameMgr* game = GameMgr::Instance();
+    const GameState state = game ? game->CurGameState() : GameState::None;
+    return state == GameState::LevelPlaying || state == GameState::LevelFail;
+}
+
+void UIComfortButton::Update() {
+    if (_action != "Restart") return;
+    engine::Image* image = GetGameObject()->GetComponent<engine::Image>();
+    if (!image) return;
+    engine::Color c = image->GetColor();
+    c.a = RestartAvailable() ? 1.0f : kFadedAlpha;
+    image->SetColor(c);
 }

@@ -15,8 +15,12 @@ public:
 
     static void Reflect(engine::TypeBuilder<UIComfortButton>& b);
 
+    /// Whether the restart button can act now (a level in play, or lost); it is drawn faded when not.
+    static bool RestartAvailable();
+
 protected:
     void Awake() override;
+    void Update() override;
 
 private:
     std::string _action;
