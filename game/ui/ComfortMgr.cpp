@@ -62,6 +62,12 @@ void ScaleTree(engine::GameObject* go, float scale) {
 
 GLUESORT_REGISTER_COMPONENT(UIBaseSize, engine::Component);
 
+GameMgr* ComfortMgr::LiveGame() {
+    static engine::Ref<GameMgr> found;
+    if (!found) found = engine::FindObjectOfType<GameMgr>();
+    return found.Get();
+}
+
 ComfortMgr* ComfortMgr::AttachTo(engine::GameObject* go) {
     if (!go) return nullptr;
     if (ComfortMgr* mgr = go->GetComponent<ComfortMgr>()) return mgr;
@@ -87,7 +93,7 @@ void ComfortMgr::Update() {
 }
 
 bool ComfortMgr::Restart() {
-    GameMgr* game = GameMgr::Instance();
+    GameMgr* game = LiveGame();
     if (!game) return false;
     UIManager* ui = UIManager::Instance();
     switch (game->CurGameState()) {
@@ -143,7 +149,7 @@ float ComfortMgr::CurtainAlpha() const {
 }
 
 void ComfortMgr::UpdateCurtain() {
-    GameMgr* game = GameMgr::Instance();
+    GameMgr* game = LiveGame();
     const GameState state = game ? game->CurGameState() : GameState::None;
     // The flight and the turn happen behind it; the states and their timings are the show's own.
     const bool cover = ComfortSettings::ReducedMotion() && (state == GameState::Show || state == GameState::Rotate);

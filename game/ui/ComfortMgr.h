@@ -2,6 +2,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
 
+class GameMgr;
 namespace engine {
 class CanvasGroup;
 class GameObject;
@@ -19,6 +20,9 @@ public:
     /// reported lost, the level panel closes and the same level starts (the stored level stays).
     /// On the fail panel it is that panel's retry. Elsewhere it does nothing and returns false.
     static bool Restart();
+
+    /// The flow controller when one runs, without making one (panels are also shown without a game).
+    static GameMgr* LiveGame();
 
     /// Panel texts and buttons at the size the option asks for, below root.
     static void ApplyTextSize(engine::GameObject* root);

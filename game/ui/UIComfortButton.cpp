@@ -46,7 +46,7 @@ void UIComfortButton::Click() {
 }
 
 bool UIComfortButton::RestartAvailable() {
-    GameMgr* game = GameMgr::Instance();
+    GameMgr* game = ComfortMgr::LiveGame();
     const GameState state = game ? game->CurGameState() : GameState::None;
     return state == GameState::LevelPlaying || state == GameState::LevelFail;
 }

@@ -4,6 +4,7 @@
 #include "game/flow/GameMgr.h"
 #include "game/helpers/HelperFunc.h"
 #include "game/play/BallMgr.h"
+#include "game/ui/ComfortMgr.h"
 #include "game/world/ContentTools.h"
 
 #include "engine/core/GameObject.h"
@@ -52,7 +53,7 @@ void UIProgressMeter::Show(size_t row, float share) {
 // After every Update, so that a win test run this frame is shown this frame.
 void UIProgressMeter::LateUpdate() {
     // Only while a level is on the board: asking for the roster between levels would make one.
-    GameMgr* game = GameMgr::Instance();
+    GameMgr* game = ComfortMgr::LiveGame();
     const GameState state = game ? game->CurGameState() : GameState::None;
     const bool onBoard = state == GameState::LevelPlaying || state == GameState::None || state == GameState::Freez ||
                          state == GameState::Show || state == GameState::Rotate;
