@@ -46,7 +46,7 @@ struct RunStats {
 };
 
 std::string StartScene(const engine::HostOptions& options, const engine::AssetStore& store) {
-    return options.scene.empty() ? store.Settings().FirstScene : options.scene;
+    return options.StartScene.empty() ? store.Settings().FirstScene : options.StartScene;
 }
 
 // A run with nothing to start would show an empty screen and end with success; it is refused instead.
@@ -55,7 +55,7 @@ bool CanStart(const engine::HostOptions& options, const engine::AssetStore& stor
     if (store.FindScene(scene) != nullptr) return true;
     if (store.FilesOfKind(engine::AssetFileKind::Scene).empty())
         engine::Log::Error("the asset store {} holds no scene file; there is nothing to start", store.Root());
-    else if (options.scene.empty())
+    else if (options.StartScene.empty())
         engine::Log::Error("the asset store {} has no scene \"{}\", the first scene its project settings name", store.Root(), scene);
     else
         engine::Log::Error("--scene: the asset store {} has no scene \"{}\"", store.Root(), scene);
@@ -76,18 +76,18 @@ void StartGame(engine::Engine& engine, engine::AssetStore& store, const engine::
 // again into an offscreen target, so it does not depend on what the window shows.
 int Finish(engine::Engine& engine, const engine::HostOptions& options, const RunStats& stats, int code) {
     engine::RenderSystem* render = engine.GetSystem<engine::RenderSystem>();
-    if (!options.screenshot.empty()) {
+    if (!options.Screenshot.empty()) {
         engine::Pixels picture = render ? render->CaptureScreen() : engine::Pixels{};
-        if (picture.Empty() || !picture.WritePng(options.screenshot)) {
-            engine::Log::Error("--screenshot: could not write {}", options.screenshot);
+        if (picture.Empty() || !picture.WritePng(options.Screenshot)) {
+            engine::Log::Error("--screenshot: could not write {}", options.Screenshot);
             if (code == 0) code = 1;
         } else {
-            engine::Log::Info("--screenshot: wrote {} ({}x{})", options.screenshot, picture.Width, picture.Height);
+            engine::Log::Info("--screenshot: wrote {} ({}x{})", options.Screenshot, picture.Width, picture.Height);
         }
-    } else if (options.stats && render != nullptr && engine.IsHeadless()) {
+    } else if (options.Stats && render != nullptr && engine.IsHeadless()) {
         render->CaptureScreen();  // headless runs draw nothing until asked; this gives the draw figures
     }
-    if (options.stats) {
+    if (options.Stats) {
         std::printf("frames: %lld\n", static_cast<long long>(stats.frames));
         std::printf("frame cpu time (average): %.3f ms\n", stats.frames > 0 ? stats.cpuSeconds * 1000.0 / static_cast<double>(stats.frames) : 0.0);
         if (render != nullptr) std::printf("draw calls (last frame): %d\n", render->LastFrameStats().DrawCalls);
@@ -118,7 +118,7 @@ int RunHeadless(const engine::HostOptions& options, engine::AssetStore& store, s
     // Only a run that asks for a picture (or its draw figures) gets a GL context. It is made first
     // so that it outlives the renderer inside the host's engine.
     std::unique_ptr<engine::GLContext> gl;
-    if (!options.screenshot.empty() || options.stats) gl = engine::GLContext::CreateOffscreen();
+    if (!options.Screenshot.empty() || options.Stats) gl = engine::GLContext::CreateOffscreen();
     engine::HeadlessHost host(options);
     host.SetScript(std::move(script));
     glm::ivec2 size = engine::Input::ScreenSize();
@@ -139,13 +139,13 @@ int main(int argc, char** argv) {
     engine::HostOptions options;
     engine::ParseResult parsed = engine::ParseHostOptions(argc, argv, options);
     if (!parsed.run) return parsed.exitCode;
-    if (options.checkAssets)
-        return engine::CheckAssets(engine::AssetStore::LocateRoot(options.assetsDir, argv[0]), CheckLevelContent);
+    if (options.CheckAssets)
+        return engine::CheckAssets(engine::AssetStore::LocateRoot(options.AssetsDir, argv[0]), CheckLevelContent);
 
     std::vector<engine::ScriptedPointer> script;
-    if (!options.inputFile.empty()) {
+    if (!options.InputFile.empty()) {
         std::string error;
-        if (!engine::ReadInputScript(options.inputFile, script, error)) {
+        if (!engine::ReadInputScript(options.InputFile, script, error)) {
             std::cerr << "gluesort: --input: " << error << "\n";
             return 2;
         }
@@ -155,12 +155,12 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, OnSignal);
 
     // Declared before any host, so that the assets outlive the engine that uses them.
-    engine::AssetStore store(engine::AssetStore::LocateRoot(options.assetsDir, argv[0]));
+    engine::AssetStore store(engine::AssetStore::LocateRoot(options.AssetsDir, argv[0]));
     engine::AssetStore::SetCurrent(&store);
     if (!CanStart(options, store)) return 1;
 
-    if (!options.headless && HasDisplay()) {
-        if (!options.inputFile.empty()) engine::Log::Warning("--input: scripts drive the headless host only; add --headless");
+    if (!options.Headless && HasDisplay()) {
+        if (!options.InputFile.empty()) engine::Log::Warning("--input: scripts drive the headless host only; add --headless");
         bool opened = false;
         int code = RunWindowed(options, store, opened);
         if (opened) return code;

@@ -1,6 +1,7 @@
 # Fails when a file includes a header of a layer above its own: run by the build (target
 # check_layers) as `cmake -DROOT=<source dir> -P cmake/CheckLayers.cmake`.
-# The engine's folders may include only the folders listed for them; the engine never includes the game.
+# The engine's folders may include only the folders listed for them; the engine never includes the
+# game or the samples.
 cmake_minimum_required(VERSION 3.25)
 set(allowed_core "core")
 set(allowed_assets "core;assets")
@@ -17,14 +18,14 @@ set(problems 0)
 foreach(module core assets physics render input audio tween ui anim platform)
   file(GLOB_RECURSE files ${ROOT}/engine/${module}/*.h ${ROOT}/engine/${module}/*.cpp)
   foreach(file ${files})
-    file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"(engine|game)/")
+    file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"(engine|game|samples)/")
     foreach(line ${includes})
-      string(REGEX MATCH "\"(engine|game)/([A-Za-z0-9_]+)/" hit "${line}")
+      string(REGEX MATCH "\"(engine|game|samples)/([A-Za-z0-9_]+)/?" hit "${line}")
       set(root ${CMAKE_MATCH_1})
       set(target ${CMAKE_MATCH_2})
       file(RELATIVE_PATH rel ${ROOT} ${file})
-      if(root STREQUAL "game")
-        message(SEND_ERROR "${rel}: the engine includes the game (${line})")
+      if(root STREQUAL "game" OR root STREQUAL "samples")
+        message(SEND_ERROR "${rel}: the engine includes the ${root} (${line})")
         math(EXPR problems "${problems} + 1")
       elseif(NOT target IN_LIST allowed_${module})
         message(SEND_ERROR "${rel}: engine/${module} may not include engine/${target} (${line})")

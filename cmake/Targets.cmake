@@ -20,7 +20,7 @@ function(gluesort_test name)
   if(TARGET gluesort_art)
     add_dependencies(test_${name} gluesort_art)
   endif()
-  gtest_discover_tests(test_${name} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} DISCOVERY_TIMEOUT 60
+  gtest_discover_tests(test_${name} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
                        PROPERTIES ENVIRONMENT "GLUESORT_ASSETS=${PROJECT_SOURCE_DIR}/assets")
 endfunction()
 

@@ -47,10 +47,10 @@ struct LevelPanelGame {
         if (draw) gl = GLContext::CreateOffscreen();
         AssetStore::SetCurrent(&store);
         HostOptions o;
-        o.headless = true;
-        o.dataDir = data.string();
-        o.width = kWidth;
-        o.height = kHeight;
+        o.Headless = true;
+        o.DataDir = data.string();
+        o.Width = kWidth;
+        o.Height = kHeight;
         host = std::make_unique<HeadlessHost>(o);
         Screen::SetSize(kWidth, kHeight);
         Engine& engine = host->GetEngine();
@@ -106,7 +106,7 @@ void BM_LevelPanelRoutingAndLayout(benchmark::State& state) {
     for (auto _ : state) {
         onLeft = !onLeft;
         input.Push({PointerAction::Move, onLeft ? left : right, -1});
-        input.OnInput();
+        input.OnFrameStart();
         events.OnEventSystem();
         game.canvas->ForceLayout();
     }

@@ -42,10 +42,10 @@ LevelSession::LevelSession(int level, int width, int height)
     std::filesystem::remove_all(_dataDir);
     engine::AssetStore::SetCurrent(&_store);
     engine::HostOptions o;
-    o.headless = true;
-    o.dataDir = _dataDir.string();
-    o.width = width;
-    o.height = height;
+    o.Headless = true;
+    o.DataDir = _dataDir.string();
+    o.Width = width;
+    o.Height = height;
     _host = std::make_unique<engine::HeadlessHost>(o);
     _host->Settings().SetInt(GameDataAdapter::KeyLevel, level);
     const glm::ivec2 size = engine::Input::ScreenSize();

@@ -1,6 +1,7 @@
 #pragma once
-// The benchmark scene shared by the raw-Bullet reference and the engine components: a board with
-// low walls and a grid of balls dropped onto it, so both sides step the very same bodies.
+// The benchmark scenes shared by the raw-Bullet reference and the engine components, so both sides
+// step the very same bodies: a board with low walls and a grid of balls dropped onto it, spread so
+// that they do not touch (Spread), or a small deep tray the balls fill in touching layers (Pile).
 #include <cstdint>
 #include <vector>
 
@@ -24,10 +25,16 @@ inline constexpr float kBoardHalf = 6.0f;
 inline constexpr int kBoardLayer = 3;
 inline constexpr int kBallLayer = 8;
 
-/// The board (top face at y = 0) and its four low walls.
-std::vector<StaticBox> BoardBoxes();
-/// N ball positions in layers of a 32 × 32 grid above the board, jittered with a fixed seed.
-std::vector<BallStart> BallStarts(int n, std::uint32_t seed = 7);
+/// How the balls start: spread one layer over the board, or dropped into a tray in touching layers.
+enum class Layout { Spread, Pile };
+inline constexpr float kTrayHalf = 1.6f;
+inline constexpr float kTrayWallHeight = 1.2f;
+
+/// The board (top face at y = 0) and its four low walls; for a pile also the tray's four walls.
+std::vector<StaticBox> BoardBoxes(Layout layout = Layout::Spread);
+/// N ball positions, jittered with a fixed seed: Spread, in layers of a 32 × 32 grid a ball and a
+/// half apart; Pile, in the tray in layers of balls almost touching (three or more layers from 500).
+std::vector<BallStart> BallStarts(int n, Layout layout = Layout::Spread, std::uint32_t seed = 7);
 
 /// Points above the board at which the benchmark aims its casts (fixed seed).
 std::vector<BallStart> CastPoints(int n, std::uint32_t seed = 11);

@@ -17,9 +17,12 @@ using namespace bench_physics;
 
 namespace {
 
-// Steps timed per settling run: the first two seconds after the drop, when most contacts form.
-constexpr int kSettleSteps = 100;
+// Steps timed per drop run: the first two seconds after the drop, when most contacts form.
+constexpr int kDropSteps = 100;
 constexpr int kMaxRestSteps = 5000;
+// A pile of hundreds of balls keeps trembling awake for minutes: its settling is timed over at most
+// 30 s of game time, and the counters say how many were still awake then.
+constexpr int kMaxPileSteps = 1500;
 
 // CPU time of this thread: the step is single-threaded, and other work on a shared machine then
 // does not count against either side.
@@ -29,16 +32,34 @@ double ThreadSeconds() {
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
-template <class World>
-void BM_Settle(benchmark::State& state) {
+// The drop's first steps: balls falling and their first contacts.
+template <class World, Layout layout>
+void BM_Drop(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     for (auto _ : state) {
-        World world(n);
+        World world(n, layout);
         const double t0 = ThreadSeconds();
-        for (int i = 0; i < kSettleSteps; ++i) world.Step();
+        for (int i = 0; i < kDropSteps; ++i) world.Step();
         // Reported per step so that the figure reads as ms per step.
-        state.SetIterationTime((ThreadSeconds() - t0) / kSettleSteps);
+        state.SetIterationTime((ThreadSeconds() - t0) / kDropSteps);
     }
+}
+
+// A pile from the drop until every ball sleeps (or 30 s of game time have passed): layers of balls pressing
+// on one another, the work a full tray of a level costs. Per step, and the steps it took.
+template <class World>
+void BM_PileSettle(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    int steps = 0, awake = 0;
+    for (auto _ : state) {
+        World world(n, Layout::Pile);
+        const double t0 = ThreadSeconds();
+        steps = world.Settle(kMaxPileSteps);
+        state.SetIterationTime((ThreadSeconds() - t0) / steps);
+        awake = world.AwakeCount();
+    }
+    state.counters["steps"] = steps;
+    state.counters["awake_after"] = awake;
 }
 
 // Settled worlds are kept between the runs Google Benchmark makes to pick an iteration count, since
@@ -50,7 +71,7 @@ World& SettledWorld(int n) {
     if (!w || size != n) {
         w.reset();
         size = n;
-        w = std::make_unique<World>(n);
+        w = std::make_unique<World>(n, Layout::Spread);
         w->Settle(kMaxRestSteps);
     }
     return *w;
@@ -60,7 +81,11 @@ template <class World>
 void BM_Rest(benchmark::State& state) {
     World& world = SettledWorld<World>(static_cast<int>(state.range(0)));
     state.counters["awake"] = world.AwakeCount();
-    for (auto _ : state) world.Step();
+    for (auto _ : state) {
+        const double t0 = ThreadSeconds();
+        world.Step();
+        state.SetIterationTime(ThreadSeconds() - t0);
+    }
 }
 
 template <class World>
@@ -93,10 +118,14 @@ void BM_RayCast(benchmark::State& state) {
 // the current engine's world.
 void RegisterAll() {
     for (int n : {100, 500, 1000}) {
-        benchmark::RegisterBenchmark("Settle/raw", BM_Settle<RawWorld>)->Arg(n)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
-        benchmark::RegisterBenchmark("Settle/ours", BM_Settle<OursWorld>)->Arg(n)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
-        benchmark::RegisterBenchmark("Rest/raw", BM_Rest<RawWorld>)->Arg(n)->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark("Rest/ours", BM_Rest<OursWorld>)->Arg(n)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("Drop/raw", BM_Drop<RawWorld, Layout::Spread>)->Arg(n)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
+        benchmark::RegisterBenchmark("Drop/ours", BM_Drop<OursWorld, Layout::Spread>)->Arg(n)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
+        benchmark::RegisterBenchmark("PileDrop/raw", BM_Drop<RawWorld, Layout::Pile>)->Arg(n)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
+        benchmark::RegisterBenchmark("PileDrop/ours", BM_Drop<OursWorld, Layout::Pile>)->Arg(n)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
+        benchmark::RegisterBenchmark("PileSettle/raw", BM_PileSettle<RawWorld>)->Arg(n)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+        benchmark::RegisterBenchmark("PileSettle/ours", BM_PileSettle<OursWorld>)->Arg(n)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+        benchmark::RegisterBenchmark("Rest/raw", BM_Rest<RawWorld>)->Arg(n)->UseManualTime()->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("Rest/ours", BM_Rest<OursWorld>)->Arg(n)->UseManualTime()->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("SphereCast/raw", BM_SphereCast<RawWorld>)->Arg(n)->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark("SphereCast/ours", BM_SphereCast<OursWorld>)->Arg(n)->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark("RayCast/raw", BM_RayCast<RawWorld>)->Arg(n)->Unit(benchmark::kMicrosecond);
@@ -132,7 +161,7 @@ int main(int argc, char** argv) {
         const char* what;
         const char* per;
     };
-    for (const Line& line : {Line{"Settle", "step"}, Line{"Rest", "step"}, Line{"SphereCast", "call"},
+    for (const Line& line : {Line{"Drop", "step"}, Line{"PileDrop", "step"}, Line{"PileSettle", "step"}, Line{"Rest", "step"}, Line{"SphereCast", "call"},
                              Line{"RayCast", "call"}}) {
         const char* what = line.what;
         const char* per = line.per;

@@ -13,15 +13,15 @@ using namespace engine;
 
 namespace bench_physics {
 
-OursWorld::OursWorld(int n) : _engine(std::make_unique<Engine>()) {
+OursWorld::OursWorld(int n, Layout layout) : _engine(std::make_unique<Engine>()) {
     _world = &Physics::World();
-    for (const StaticBox& b : BoardBoxes()) {
+    for (const StaticBox& b : BoardBoxes(layout)) {
         GameObject* go = GameObject::Create("Board");
         go->SetLayer(kBoardLayer);
         go->GetTransform()->SetPosition({b.cx, b.cy, b.cz});
         go->AddComponent<BoxCollider>()->SetSize({2 * b.hx, 2 * b.hy, 2 * b.hz});
     }
-    for (const BallStart& s : BallStarts(n)) {
+    for (const BallStart& s : BallStarts(n, layout)) {
         GameObject* go = GameObject::Create("Ball");
         go->SetLayer(kBallLayer);
         go->GetTransform()->SetPosition({s.x, s.y, s.z});

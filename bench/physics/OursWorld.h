@@ -2,6 +2,8 @@
 // The ball scene built from the engine's components and stepped through its physics world.
 #include <btBulletDynamicsCommon.h>
 
+#include "bench/physics/BallScene.h"
+
 #include <memory>
 #include <vector>
 
@@ -16,7 +18,7 @@ namespace bench_physics {
 /// Same interface as RawWorld, so one benchmark template measures both.
 class OursWorld {
 public:
-    explicit OursWorld(int n);
+    explicit OursWorld(int n, Layout layout = Layout::Spread);
     ~OursWorld();
     OursWorld(const OursWorld&) = delete;
     OursWorld& operator=(const OursWorld&) = delete;

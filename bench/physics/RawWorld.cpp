@@ -8,11 +8,11 @@ namespace {
 constexpr int kAllLayers = -1;
 }
 
-RawWorld::RawWorld(int n) {
+RawWorld::RawWorld(int n, Layout layout) {
     _world.setGravity(btVector3(0, -9.81f, 0));
     _world.getSolverInfo().m_numIterations = 10;
 
-    for (const StaticBox& b : BoardBoxes()) {
+    for (const StaticBox& b : BoardBoxes(layout)) {
         auto shape = std::make_unique<btBoxShape>(btVector3(b.hx, b.hy, b.hz));
         btTransform t(btQuaternion::getIdentity(), btVector3(b.cx, b.cy, b.cz));
         auto ms = std::make_unique<btDefaultMotionState>(t);
@@ -26,7 +26,7 @@ RawWorld::RawWorld(int n) {
         _bodies.push_back(std::move(body));
     }
 
-    for (const BallStart& s : BallStarts(n)) {
+    for (const BallStart& s : BallStarts(n, layout)) {
         auto shape = std::make_unique<btSphereShape>(kBallRadius);
         btVector3 inertia;
         shape->calculateLocalInertia(kBallMass, inertia);

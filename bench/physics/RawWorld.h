@@ -3,6 +3,8 @@
 // components are measured against.
 #include <btBulletDynamicsCommon.h>
 
+#include "bench/physics/BallScene.h"
+
 #include <memory>
 #include <vector>
 
@@ -12,7 +14,7 @@ namespace bench_physics {
 class RawWorld {
 public:
     /// Builds the board, its walls and n balls.
-    explicit RawWorld(int n);
+    explicit RawWorld(int n, Layout layout = Layout::Spread);
     ~RawWorld();
     RawWorld(const RawWorld&) = delete;
     RawWorld& operator=(const RawWorld&) = delete;

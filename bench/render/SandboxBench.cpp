@@ -11,7 +11,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/Screen.h"
-#include "engine/render/samples/BallRain.h"
+#include "samples/BallRain.h"
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>

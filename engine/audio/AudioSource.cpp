@@ -3,6 +3,7 @@
 #include "engine/assets/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
 
 #include <cmath>
 

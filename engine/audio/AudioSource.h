@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/audio/AudioBackend.h"
 #include "engine/core/Behaviour.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 
 #include <memory>
 

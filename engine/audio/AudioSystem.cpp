@@ -51,7 +51,7 @@ std::size_t AudioSystem::SoundingCount() const {
     return static_cast<std::size_t>(std::count_if(_sounding.begin(), _sounding.end(), [](const Ref<AudioSource>& r) { return r.Get() != nullptr; }));
 }
 
-void AudioSystem::OnInput() {
+void AudioSystem::OnFrameStart() {
     // The time since the last frame is how long the sounding sources have been heard.
     const double dt = Time::UnscaledDeltaTime();
     _walk.assign(_sounding.begin(), _sounding.end());

@@ -40,7 +40,7 @@ public:
     /// Sources playing or paused.
     std::size_t SoundingCount() const;
 
-    void OnInput() override;
+    void OnFrameStart() override;
     void OnShutdown() override;
 
 private:

@@ -32,11 +32,11 @@ void Guarded(Behaviour* b, const char* what, Fn&& fn) {
 }
 }  // namespace
 
-Engine::Engine(const EngineConfig& config) : _config(config), _random(config.seed) {
+Engine::Engine(const EngineConfig& config) : _config(config), _random(config.Seed) {
     _previous = g_current;
     g_current = this;
-    _time.fixedDeltaTime = config.fixedDeltaTime;
-    _time.maximumDeltaTime = config.maximumDeltaTime;
+    _time.fixedDeltaTime = config.FixedDeltaTime;
+    _time.maximumDeltaTime = config.MaximumDeltaTime;
     _startWall = WallSeconds();
 }
 
@@ -82,8 +82,8 @@ void Engine::Frame(double realDelta) {
     ++t.frameCount;
     _routines.SetNow(t.frameCount, t.fixedStepCount, t.time, t.unscaledTime);
 
-    // 1. Input.
-    ForEachSystem([&](EngineSystem& s) { s.OnInput(); });
+    // 1. Frame start: input, sound.
+    ForEachSystem([&](EngineSystem& s) { s.OnFrameStart(); });
     // 2. Scene loads and unloads, then other asynchronous loads.
     _scenes.ProcessPending();
     ForEachSystem([&](EngineSystem& s) { s.OnAsyncLoads(); });

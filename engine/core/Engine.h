@@ -20,8 +20,8 @@ class Component;
 class EngineSystem {
 public:
     virtual ~EngineSystem() = default;
-    /// 1. Gather input for this frame.
-    virtual void OnInput() {}
+    /// 1. Start of the frame, its clocks set: gather input, advance what runs on real time (sound).
+    virtual void OnFrameStart() {}
     /// 2. Complete asynchronous work that is ready (after scene loads).
     virtual void OnAsyncLoads() {}
     /// 4. One physics step of the given length (after FixedUpdate and step routines), then contacts.
@@ -40,10 +40,10 @@ public:
 
 /// Settings an engine starts with.
 struct EngineConfig {
-    uint64_t seed = 1;
-    float fixedDeltaTime = kDefaultFixedStep;
-    float maximumDeltaTime = 1.0f / 3.0f;
-    bool headless = true;
+    uint64_t Seed = 1;
+    float FixedDeltaTime = kDefaultFixedStep;
+    float MaximumDeltaTime = 1.0f / 3.0f;
+    bool Headless = true;
 };
 
 /// The running engine: scenes, clocks, routines, systems and the frame loop. One is current at a time.
@@ -65,7 +65,7 @@ public:
     bool QuitRequested() const { return _quitRequested; }
     /// Raised when the engine shuts down; late callers can check it.
     bool IsQuitting() const { return _quitting; }
-    bool IsHeadless() const { return _config.headless; }
+    bool IsHeadless() const { return _config.Headless; }
 
     SceneManager& Scenes() { return _scenes; }
     TimeState& Clock() { return _time; }

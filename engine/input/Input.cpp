@@ -29,7 +29,7 @@ const Touch& Input::GetTouch(int index) {
     return t[index];
 }
 
-void Input::OnInput() {
+void Input::OnFrameStart() {
     _down = _up = false;
     _keysDown.swap(_keyQueue);
     _keyQueue.clear();

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Engine.h"
+#include "engine/input/PointerAction.h"
 
 #include <glm/glm.hpp>
 
@@ -9,9 +10,6 @@
 #include <string_view>
 
 namespace engine {
-
-/// What a pointer did.
-enum class PointerAction { Down, Move, Up };
 
 /// One raw pointer event from a host: the mouse (finger -1) or a touch finger.
 struct PointerInput {
@@ -60,7 +58,7 @@ public:
     /// Whether the key of that name went down this frame.
     static bool KeyDown(std::string_view name);
 
-    void OnInput() override;
+    void OnFrameStart() override;
 
 private:
     bool Apply(const PointerInput& e);

@@ -1,5 +1,7 @@
 #include "engine/physics/BoxCollider.h"
 
+#include "engine/core/TypeRegistry.h"
+
 #include <btBulletCollisionCommon.h>
 
 #include <algorithm>

@@ -1,5 +1,7 @@
 #include "engine/physics/CapsuleCollider.h"
 
+#include "engine/core/TypeRegistry.h"
+
 #include <btBulletCollisionCommon.h>
 
 #include <algorithm>

@@ -2,6 +2,7 @@
 
 #include "engine/assets/Mesh.h"
 #include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
 
 #include <btBulletCollisionCommon.h>
 

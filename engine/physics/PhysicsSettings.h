@@ -24,6 +24,10 @@ struct PhysicsSettings {
     /// Speeds below which a body may sleep; Bullet's defaults freeze balls that still roll.
     float LinearSleepingThreshold = 0.1f;
     float AngularSleepingThreshold = 0.3f;
+    /// Seconds a body must stay below those speeds before its group of touching bodies may sleep.
+    /// A group sleeps only when every member is ready, so in a pile of hundreds of small bodies
+    /// Bullet's two seconds are rarely met by all at once.
+    float SleepingTime = 0.5f;
     /// Friction and bounce of a collider without a material.
     float DefaultFriction = 0.5f;
     float DefaultBounciness = 0.0f;

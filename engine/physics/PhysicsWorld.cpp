@@ -23,9 +23,22 @@ struct DynamicsWorld : btDiscreteDynamicsWorld {
     void ReleasePredictiveContacts() { releasePredictiveContacts(); }
 };
 
+// Two bodies that stand still or are moved by their transforms never push each other, and their
+// touching is not reported unless one is a trigger: Bullet would still work out the contacts of
+// every such pair each step (a board carrying hundreds of frozen bodies would pay for all of them).
+struct Dispatcher : btCollisionDispatcher {
+    using btCollisionDispatcher::btCollisionDispatcher;
+    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+        if (a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject() && a->hasContactResponse() &&
+            b->hasContactResponse())
+            return false;
+        return btCollisionDispatcher::needsCollision(a, b);
+    }
+};
+
 struct BulletParts {
     btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
+    Dispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
@@ -145,6 +158,8 @@ void PhysicsWorld::OnShutdown() {
 void PhysicsWorld::ApplySettings(const PhysicsSettings& settings) {
     const bool layersChanged = settings.CollisionMatrix != _settings.CollisionMatrix;
     _settings = settings;
+    // Bullet keeps this one for every world; the program runs one world at a time.
+    gDeactivationTime = std::max(0.0f, settings.SleepingTime);
     _bt->world.setGravity(ToBt(settings.Gravity));
     _bt->world.getSolverInfo().m_numIterations = std::max(1, settings.SolverIterations);
     for (auto& b : _bodies) {

@@ -1,5 +1,7 @@
 #include "engine/physics/SphereCollider.h"
 
+#include "engine/core/TypeRegistry.h"
+
 #include <btBulletCollisionCommon.h>
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/physics/Collider.h"
 
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 
 namespace engine {
 

@@ -1,5 +1,7 @@
 #include "engine/platform/HeadlessHost.h"
 
+#include "engine/core/CpuClock.h"
+
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
 #include "engine/platform/SystemInfo.h"
@@ -17,16 +19,16 @@ SettingsStore* CurrentSettings() { return g_settings; }
 void SetCurrentSettings(SettingsStore* store) { g_settings = store; }
 
 HeadlessHost::HeadlessHost(const HostOptions& options) : _options(options) {
-    Log::SetMinLevel(options.logLevel);
+    Log::SetMinLevel(options.MinLogLevel);
     _settings = std::make_unique<SettingsStore>();
-    _settings->Open(SystemInfo::DataFolder(options.dataDir));
+    _settings->Open(SystemInfo::DataFolder(options.DataDir));
     g_settings = _settings.get();
     EngineConfig config;
-    config.seed = options.seed;
-    config.headless = true;
+    config.Seed = options.Seed;
+    config.Headless = true;
     _engine = std::make_unique<Engine>(config);
     // The virtual screen: what input positions, cameras and the interface all measure against.
-    const int width = options.width.value_or(750), height = options.height.value_or(1334);
+    const int width = options.Width.value_or(750), height = options.Height.value_or(1334);
     Input::Get().SetScreenSize(width, height);
     Screen::SetSize(width, height);
 }
@@ -47,18 +49,18 @@ void HeadlessHost::Release(float x, float y) { Input::Get().Push({PointerAction:
 
 void HeadlessHost::FeedScript() {
     // Events due by the end of the coming frame reach that frame.
-    double frameEnd = static_cast<double>(_framesRun + 1) * _options.frameTime;
+    double frameEnd = static_cast<double>(_framesRun + 1) * _options.FrameTime;
     while (_nextScripted < _script.size() && _script[_nextScripted].time <= frameEnd + kScriptSlack) {
         const ScriptedPointer& s = _script[_nextScripted++];
-        Input::Get().Push({static_cast<PointerAction>(s.action), {s.x, s.y}, -1});
+        Input::Get().Push({s.action, {s.x, s.y}, -1});
     }
 }
 
 void HeadlessHost::Step() {
     FeedScript();
-    auto start = std::chrono::steady_clock::now();
-    _engine->Frame(_options.frameTime);
-    _lastFrameCpu = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double start = ThreadCpuSeconds();
+    _engine->Frame(_options.FrameTime);
+    _lastFrameCpu = ThreadCpuSeconds() - start;
     ++_framesRun;
     if (AfterFrame) AfterFrame(*this);
 }
@@ -73,8 +75,8 @@ void HeadlessHost::RunSeconds(double seconds) {
 }
 
 int HeadlessHost::Run() {
-    if (_options.frames) RunFrames(*_options.frames);
-    else if (_options.seconds) RunSeconds(*_options.seconds);
+    if (_options.Frames) RunFrames(*_options.Frames);
+    else if (_options.Seconds) RunSeconds(*_options.Seconds);
     else
         while (!_engine->QuitRequested()) Step();
     return 0;

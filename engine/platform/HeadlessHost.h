@@ -36,10 +36,10 @@ public:
     /// Runs as the options say (frames, seconds, or until the game quits); returns the exit code.
     int Run();
     /// Host time: frames run times the frame time.
-    double HostTime() const { return static_cast<double>(_framesRun) * _options.frameTime; }
+    double HostTime() const { return static_cast<double>(_framesRun) * _options.FrameTime; }
     int64_t FramesRun() const { return _framesRun; }
 
-    /// Wall time spent inside the last engine frame, for frame statistics.
+    /// Processor time this thread spent inside the last engine frame, for frame statistics.
     double LastFrameCpuSeconds() const { return _lastFrameCpu; }
 
     /// Called after each frame (statistics, screenshots).

@@ -52,27 +52,27 @@ ParseResult ParseHostOptions(int argc, const char* const* argv, HostOptions& out
     double seconds = -1.0;
     int width = 0, height = 0;
     std::string level = "info";
-    app.add_flag("--headless", out.headless, "Run without a window");
+    app.add_flag("--headless", out.Headless, "Run without a window");
     app.add_option("--frames", frames, "Stop after N frames")->check(WholeNumber(1, kMaxFrames));
     app.add_option("--seconds", seconds, "Stop after S seconds of game time")->check(Decimal(0.0, kMaxSeconds, false));
-    app.add_option("--frame-time", out.frameTime, "Headless frame length in seconds")
+    app.add_option("--frame-time", out.FrameTime, "Headless frame length in seconds")
         ->check(Decimal(kMinFrameTime, kMaxFrameTime, true));
     int frameCap = -1;
     app.add_option("--frame-cap", frameCap, "Window frames a second at most: 30, 60 or 0 for the display's rate")
         ->check(CLI::IsMember({0, 30, 60}));
-    app.add_option("--seed", out.seed, "Seed of the random source")
+    app.add_option("--seed", out.Seed, "Seed of the random source")
         ->check(WholeNumber(0, std::numeric_limits<uint64_t>::max()));
     app.add_option("--width", width, "Screen width in pixels")->check(CLI::Range(1, 16384));
     app.add_option("--height", height, "Screen height in pixels")->check(CLI::Range(1, 16384));
-    app.add_option("--input", out.inputFile, "Scripted pointer input (headless)")->check(CLI::ExistingFile);
-    app.add_option("--data-dir", out.dataDir, "Folder of the settings store");
+    app.add_option("--input", out.InputFile, "Scripted pointer input (headless)")->check(CLI::ExistingFile);
+    app.add_option("--data-dir", out.DataDir, "Folder of the settings store");
     app.add_option("--log-level", level, "info, warning, error or exception")
         ->check(CLI::IsMember({"info", "warning", "error", "exception"}));
-    app.add_option("--assets", out.assetsDir, "Asset store folder")->check(CLI::ExistingDirectory);
-    app.add_option("--scene", out.scene, "Scene to start with instead of the first scene");
-    app.add_option("--screenshot", out.screenshot, "Write the last frame as a PNG at the end of the run");
-    app.add_flag("--stats", out.stats, "Print frame statistics at the end of the run");
-    app.add_flag("--check-assets", out.checkAssets, "Load every scene and template and report problems");
+    app.add_option("--assets", out.AssetsDir, "Asset store folder")->check(CLI::ExistingDirectory);
+    app.add_option("--scene", out.StartScene, "Scene to start with instead of the first scene");
+    app.add_option("--screenshot", out.Screenshot, "Write the last frame as a PNG at the end of the run");
+    app.add_flag("--stats", out.Stats, "Print frame statistics at the end of the run");
+    app.add_flag("--check-assets", out.CheckAssets, "Load every scene and template and report problems");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -82,18 +82,18 @@ ParseResult ParseHostOptions(int argc, const char* const* argv, HostOptions& out
         std::cerr << "gluesort: " << e.what() << "\n";
         return {false, 2};
     }
-    if (frames >= 0) out.frames = frames;
-    if (seconds >= 0) out.seconds = seconds;
+    if (frames >= 0) out.Frames = frames;
+    if (seconds >= 0) out.Seconds = seconds;
     // Each is in range alone, but a long run of short frames would still never end.
-    if (out.seconds && *out.seconds / out.frameTime > static_cast<double>(kMaxFrames)) {
+    if (out.Seconds && *out.Seconds / out.FrameTime > static_cast<double>(kMaxFrames)) {
         std::cerr << fmt::format("gluesort: --seconds {} at --frame-time {} is {:.0f} frames; at most {} are run\n",
-                                 *out.seconds, out.frameTime, *out.seconds / out.frameTime, kMaxFrames);
+                                 *out.Seconds, out.FrameTime, *out.Seconds / out.FrameTime, kMaxFrames);
         return {false, 2};
     }
-    if (frameCap >= 0) out.frameCap = frameCap;
-    if (width > 0) out.width = width;
-    if (height > 0) out.height = height;
-    ParseLogLevel(level, out.logLevel);
+    if (frameCap >= 0) out.FrameCap = frameCap;
+    if (width > 0) out.Width = width;
+    if (height > 0) out.Height = height;
+    ParseLogLevel(level, out.MinLogLevel);
     return {true, 0};
 }
 
@@ -122,9 +122,9 @@ bool ParseInputScript(const std::string& text, const std::string& fileName, std:
         fields.str(line);
         bool ok = static_cast<bool>(fields >> e.time >> action >> e.x >> e.y) && !(fields >> extra);
         if (ok) {
-            if (action == "down") e.action = 0;
-            else if (action == "move") e.action = 1;
-            else if (action == "up") e.action = 2;
+            if (action == "down") e.action = PointerAction::Down;
+            else if (action == "move") e.action = PointerAction::Move;
+            else if (action == "up") e.action = PointerAction::Up;
             else ok = false;
         }
         ok = ok && std::isfinite(e.time) && e.time >= 0.0 && std::isfinite(e.x) && std::isfinite(e.y);

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Log.h"
+#include "engine/input/PointerAction.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -20,21 +21,21 @@ inline constexpr size_t kMaxInputScriptBytes = 1u << 20, kMaxInputScriptLine = 1
 
 /// What the program was asked to do, from its command line.
 struct HostOptions {
-    bool headless = false;
-    std::optional<int64_t> frames;   // stop after this many frames
-    std::optional<double> seconds;   // stop after this much game time
-    double frameTime = 1.0 / 60.0;   // headless frame length
-    std::optional<int> frameCap;     // window frames a second at most (0: the display's rate)
-    uint64_t seed = 1;
-    std::optional<int> width, height;
-    std::string inputFile;
-    std::string dataDir;
-    LogLevel logLevel = LogLevel::Info;
-    std::string assetsDir;
-    std::string scene;
-    std::string screenshot;
-    bool stats = false;
-    bool checkAssets = false;
+    bool Headless = false;
+    std::optional<int64_t> Frames;   // stop after this many frames
+    std::optional<double> Seconds;   // stop after this much game time
+    double FrameTime = 1.0 / 60.0;   // headless frame length
+    std::optional<int> FrameCap;     // window frames a second at most (0: the display's rate)
+    uint64_t Seed = 1;
+    std::optional<int> Width, Height;
+    std::string InputFile;
+    std::string DataDir;
+    LogLevel MinLogLevel = LogLevel::Info;
+    std::string AssetsDir;
+    std::string StartScene;
+    std::string Screenshot;
+    bool Stats = false;
+    bool CheckAssets = false;
 };
 
 /// Outcome of reading the command line: go on, or leave with an exit code (0 after --help, 2 on errors).
@@ -48,7 +49,7 @@ ParseResult ParseHostOptions(int argc, const char* const* argv, HostOptions& out
 /// One line of an input script: at a time in seconds, a pointer goes down, moves or goes up at x, y.
 struct ScriptedPointer {
     double time = 0.0;
-    int action = 0;  // 0 down, 1 move, 2 up (PointerAction order)
+    PointerAction action = PointerAction::Down;
     float x = 0.0f, y = 0.0f;
 };
 /// Reads an input script ("TIME down|move|up X Y" a line, '#' comments); false with a message naming the line.

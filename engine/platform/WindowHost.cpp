@@ -1,5 +1,7 @@
 #include "engine/platform/WindowHost.h"
 
+#include "engine/core/CpuClock.h"
+
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -133,15 +135,15 @@ std::optional<PointerInput> WindowPointerMapper::Translate(const SDL_Event& e) {
 }
 
 WindowHost::WindowHost(const HostOptions& options) : _options(options) {
-    Log::SetMinLevel(options.logLevel);
+    Log::SetMinLevel(options.MinLogLevel);
     _settings = std::make_unique<SettingsStore>();
-    _settings->Open(SystemInfo::DataFolder(options.dataDir));
+    _settings->Open(SystemInfo::DataFolder(options.DataDir));
     SetCurrentSettings(_settings.get());
     if (!OpenWindow()) return;
 
     EngineConfig config;
-    config.seed = options.seed;
-    config.headless = false;
+    config.Seed = options.Seed;
+    config.Headless = false;
     _engine = std::make_unique<Engine>(config);
     Input::Get();  // first, so that this frame's pointer state is ready before other systems look
     UpdateDrawableSize();
@@ -188,8 +190,8 @@ bool WindowHost::OpenWindow() {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
 
-    const int w = _options.width.value_or(DefaultWidth);
-    const int h = _options.height.value_or(DefaultHeight);
+    const int w = _options.Width.value_or(DefaultWidth);
+    const int h = _options.Height.value_or(DefaultHeight);
     _window = SDL_CreateWindow("GlueSort", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (_window == nullptr) {
@@ -248,7 +250,7 @@ void WindowHost::SetVisible(bool visible) {
     if (AudioSystem* audio = _engine->GetSystem<AudioSystem>()) audio->SetDevicePaused(InBackground());
 }
 
-int WindowHost::FrameCap() const { return _options.frameCap.value_or(FramePacing::Cap()); }
+int WindowHost::FrameCap() const { return _options.FrameCap.value_or(FramePacing::Cap()); }
 
 void WindowHost::HandleEvent(const SDL_Event& e) {
     // The game reads keys from its input state; the host's own keys below still act.
@@ -314,8 +316,9 @@ void WindowHost::Step() {
     const uint64_t start = SDL_GetPerformanceCounter();
     const double dt = _lastCounter == 0 ? 0.0 : static_cast<double>(start - _lastCounter) / frequency;
     _lastCounter = start;
+    const double cpuStart = ThreadCpuSeconds();
     _engine->Frame(dt);
-    _lastFrameCpu = static_cast<double>(SDL_GetPerformanceCounter() - start) / frequency;
+    _lastFrameCpu = ThreadCpuSeconds() - cpuStart;
     // The render step drew the frame; swapping waits for vsync.
     SDL_GL_SwapWindow(_window);
     double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / frequency;
@@ -333,8 +336,8 @@ int WindowHost::Run() {
     if (!Valid()) return 1;
     _lastCounter = SDL_GetPerformanceCounter();
     while (!_closed && !_engine->QuitRequested()) {
-        if (_options.frames && _framesRun >= *_options.frames) break;
-        if (_options.seconds && _hostTime + kSecondsSlack >= *_options.seconds) break;
+        if (_options.Frames && _framesRun >= *_options.Frames) break;
+        if (_options.Seconds && _hostTime + kSecondsSlack >= *_options.Seconds) break;
         Step();
     }
     return 0;

@@ -89,7 +89,8 @@ public:
     /// Frames run so far, and the game time they covered (pauses excluded).
     int64_t FramesRun() const { return _framesRun; }
     double HostTime() const { return _hostTime; }
-    /// Wall time spent inside the last engine frame (update and draw, not the wait for vsync).
+    /// Processor time this thread spent inside the last engine frame (update and draw; not the
+    /// wait for vsync, nor the driver's own threads).
     double LastFrameCpuSeconds() const { return _lastFrameCpu; }
 
     /// Called after each frame (statistics, screenshots, quitting on a signal).

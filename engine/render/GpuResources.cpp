@@ -2,9 +2,11 @@
 
 #include "engine/assets/Mesh.h"
 #include "engine/assets/Texture.h"
+#include "engine/render/VertexSlots.h"
 
 #include <epoxy/gl.h>
 #include <glm/geometric.hpp>
+#include <glm/mat4x4.hpp>
 
 #include <algorithm>
 #include <cstddef>
@@ -46,21 +48,17 @@ GpuMesh* MeshOnGpu(Mesh& mesh, uint64_t device, unsigned instanceBuffer) {
     glBindBuffer(GL_ARRAY_BUFFER, gpu->vertexBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)), vertices.data(), GL_STATIC_DRAW);
     constexpr GLsizei stride = sizeof(MeshVertex);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+    glEnableVertexAttribArray(VertexSlot::Position);
+    glVertexAttribPointer(VertexSlot::Position, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(VertexSlot::Normal);
+    glVertexAttribPointer(VertexSlot::Normal, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    glEnableVertexAttribArray(VertexSlot::UV);
+    glVertexAttribPointer(VertexSlot::UV, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
     glGenBuffers(1, &gpu->indexBuffer);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu->indexBuffer);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-    for (GLuint i = 0; i < 4; ++i) {
-        glEnableVertexAttribArray(4 + i);
-        glVertexAttribPointer(4 + i, 4, GL_FLOAT, GL_FALSE, 64, reinterpret_cast<void*>(static_cast<uintptr_t>(i * 16)));
-        glVertexAttribDivisor(4 + i, 1);
-    }
+    SetUpInstanceSlots(VertexSlot::Model, VertexSlot::ModelColumns, sizeof(glm::mat4));
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     gpu->indexCount = static_cast<int>(indices.size());

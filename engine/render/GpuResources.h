@@ -35,7 +35,7 @@ uint64_t LiveDevice();
 void SetLiveDevice(uint64_t device);
 
 /// The mesh's GPU data for the device, uploaded on first use; null for an empty mesh.
-/// The instance buffer is bound to the vertex array as attributes 4-7 (a mat4 per instance).
+/// The instance buffer is bound to the vertex array at the model slots (a mat4 per instance).
 GpuMesh* MeshOnGpu(Mesh& mesh, uint64_t device, unsigned instanceBuffer);
 /// The texture's GL name for the device, uploaded on first use; 0 for an empty texture.
 unsigned TextureOnGpu(Texture& texture, uint64_t device);

@@ -1,5 +1,7 @@
 #include "engine/render/Light.h"
 
+#include "engine/core/TypeRegistry.h"
+
 #include <algorithm>
 
 namespace engine {

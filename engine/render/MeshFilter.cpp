@@ -1,6 +1,7 @@
 #include "engine/render/MeshFilter.h"
 
 #include "engine/assets/Mesh.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace engine {
 

@@ -15,6 +15,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Shaders.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/VertexSlots.h"
 
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -41,10 +42,6 @@ unsigned MakeShadowDepthTexture(int size) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
     return id;
 }
-}  // namespace
-
-
-namespace {
 
 uint64_t g_nextDevice = 1;
 
@@ -67,6 +64,15 @@ bool InCullingMask(uint32_t mask, const GameObject& object) {
     const int layer = object.Layer();
     return layer >= 0 && layer < kLayerCount && ((mask >> layer) & 1u) != 0;
 }
+
+// More batch keys than a frame ever holds: the table is kept between frames, up to this many.
+constexpr size_t kBatchTableLimit = 4096;
+
+// A quad instance is its model matrix, colour and uv rectangle, in consecutive vec4 slots.
+constexpr unsigned kQuadInstanceSlots = VertexSlot::UVRect + 1 - VertexSlot::Model;
+
+// A sprite without its own scale shows this many texture pixels per world unit.
+constexpr float kDefaultPixelsPerUnit = 100.0f;
 
 bool Blends(ShaderKind k) { return k == ShaderKind::Transparent || k == ShaderKind::Additive; }
 
@@ -147,16 +153,12 @@ RenderDevice::RenderDevice(GLFlavour flavour) : _id(g_nextDevice++), _flavour(fl
     glGenBuffers(1, &_quadCorners);
     glBindBuffer(GL_ARRAY_BUFFER, _quadCorners);
     glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 8, nullptr);
+    glEnableVertexAttribArray(VertexSlot::Corner);
+    glVertexAttribPointer(VertexSlot::Corner, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
     glGenBuffers(1, &_quadBuffer);
     glBindBuffer(GL_ARRAY_BUFFER, _quadBuffer);
-    constexpr GLsizei stride = sizeof(QuadInstance);
-    for (GLuint i = 0; i < 6; ++i) {
-        glEnableVertexAttribArray(4 + i);
-        glVertexAttribPointer(4 + i, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(static_cast<uintptr_t>(i * 16)));
-        glVertexAttribDivisor(4 + i, 1);
-    }
+    static_assert(sizeof(QuadInstance) == kQuadInstanceSlots * kVec4Bytes, "quad instances are read as vec4 slots");
+    detail::SetUpInstanceSlots(VertexSlot::Model, kQuadInstanceSlots, sizeof(QuadInstance));
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
@@ -183,7 +185,7 @@ RenderDevice::Program& RenderDevice::ProgramFor(ShaderKind kind) { return kind =
 void RenderDevice::GatherMeshes(const Camera& camera) {
     ++_frame;
     _active.clear();
-    if (_batches.size() > 4096) {  // materials made and dropped by the thousand: start the table afresh
+    if (_batches.size() > kBatchTableLimit) {  // materials made and dropped by the thousand: start the table afresh
         _batches.clear();
         _batchIndex.clear();
     }
@@ -234,13 +236,11 @@ void RenderDevice::UploadInstances() {
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
-void RenderDevice::DrawBatch(const Batch& b, Program&, RenderStats& stats) {
+void RenderDevice::DrawBatch(const Batch& b, RenderStats& stats) {
     glBindVertexArray(b.gpu->vao);
     glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
     // ES 3.0 has no base instance, so the instance attributes are pointed at this batch's slice.
-    const uintptr_t base = b.offset * sizeof(glm::mat4);
-    for (GLuint i = 0; i < 4; ++i)
-        glVertexAttribPointer(4 + i, 4, GL_FLOAT, GL_FALSE, 64, reinterpret_cast<void*>(base + i * 16));
+    detail::PointVec4Slots(VertexSlot::Model, VertexSlot::ModelColumns, sizeof(glm::mat4), b.offset * sizeof(glm::mat4));
     const auto start = std::chrono::steady_clock::now();
     glDrawElementsInstanced(GL_TRIANGLES, b.gpu->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.matrices.size()));
     stats.DrawCallMilliseconds += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -259,11 +259,9 @@ void RenderDevice::ApplyMaterial(Program& p, const Material* m, unsigned overrid
     glBindTexture(GL_TEXTURE_2D, tex != 0 ? tex : _white);
 }
 
-bool RenderDevice::PrepareShadow(const glm::mat4&, RenderStats& stats) {
-    _shadowStrength = 0.0f;
-    Light* sun = Light::Sun();
-    if (sun == nullptr || !sun->Shadows() || sun->ShadowStrength() <= 0.0f) return false;
-    glm::vec3 lo(1e30f), hi(-1e30f);
+bool RenderDevice::ShadowCasterBounds(glm::vec3& lo, glm::vec3& hi) const {
+    lo = glm::vec3(1e30f);
+    hi = glm::vec3(-1e30f);
     bool any = false;
     for (int i : _active) {
         const Batch& b = _batches[static_cast<size_t>(i)];
@@ -276,25 +274,38 @@ bool RenderDevice::PrepareShadow(const glm::mat4&, RenderStats& stats) {
             any = true;
         }
     }
-    if (!any) return false;
+    return any;
+}
+
+bool RenderDevice::MakeShadowTarget(unsigned previousFramebuffer) {
+    if (_shadowFbo != 0) return true;
+    _shadowDepth = MakeShadowDepthTexture(_shadowSize);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glGenFramebuffers(1, &_shadowFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, _shadowFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, _shadowDepth, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (!complete) glBindFramebuffer(GL_FRAMEBUFFER, previousFramebuffer);
+    return complete;
+}
+
+void RenderDevice::DrawShadowPass(RenderStats& stats) {
+    _shadowStrength = 0.0f;
+    Light* sun = Light::Sun();
+    if (sun == nullptr || !sun->Shadows() || sun->ShadowStrength() <= 0.0f) return;
+    glm::vec3 lo, hi;
+    if (!ShadowCasterBounds(lo, hi)) return;
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
-    if (_shadowFbo == 0) {
-        _shadowDepth = MakeShadowDepthTexture(_shadowSize);
-        glBindTexture(GL_TEXTURE_2D, 0);
-        glGenFramebuffers(1, &_shadowFbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, _shadowFbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, _shadowDepth, 0);
-        const GLenum none = GL_NONE;
-        glDrawBuffers(1, &none);
-        glReadBuffer(GL_NONE);
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-            Log::Error("Renderer: shadow framebuffer incomplete; shadows are off");
-            glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
-            sun->SetShadows(false);
-            return false;
-        }
+    if (!MakeShadowTarget(static_cast<unsigned>(previous))) {
+        Log::Error("Renderer: shadow framebuffer incomplete; shadows are off");
+        sun->SetShadows(false);
+        return;
     }
+    // An orthographic light box around every caster, seen from the sun.
     const glm::vec3 centre = (lo + hi) * 0.5f;
     const float radius = std::max(glm::length(hi - lo) * 0.5f, 0.01f);
     const glm::vec3 dir = sun->GetTransform()->Forward();
@@ -314,28 +325,29 @@ bool RenderDevice::PrepareShadow(const glm::mat4&, RenderStats& stats) {
         const Batch& b = _batches[static_cast<size_t>(i)];
         if (Blends(b.kind) || !b.castShadows) continue;
         const int before = stats.Instances;
-        DrawBatch(b, _shadow, stats);
+        DrawBatch(b, stats);
         stats.Instances = before;
         ++stats.ShadowDrawCalls;
     }
     glCullFace(GL_BACK);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
     _shadowStrength = sun->ShadowStrength();
-    return true;
 }
 
-void RenderDevice::GatherQuads(const Camera& camera, const glm::vec3& camPos, const glm::vec3& camForward) {
+void RenderDevice::GatherQuads(const Camera& camera, const CameraView& eye) {
     _quads.clear();
-    const uint32_t mask = camera.CullingMask();
-    const Transform* ct = camera.GetTransform();
-    const glm::vec3 right = ct->Right(), up = ct->Up();
+    GatherSprites(camera.CullingMask(), eye);
+    GatherParticles(camera, eye);
+}
+
+void RenderDevice::GatherSprites(uint32_t mask, const CameraView& eye) {
     for (SpriteRenderer* s : SpriteRenderer::All()) {
         if (!InCullingMask(mask, *s->GetGameObject())) continue;
         const Sprite* sprite = s->GetSprite().get();
         if (sprite == nullptr || !sprite->GetTexture()) continue;
         Texture& tex = *sprite->GetTexture();
         const PixelRect& rect = sprite->Rect();
-        const float ppu = sprite->PixelsPerUnit() > 0.0f ? sprite->PixelsPerUnit() : 100.0f;
+        const float ppu = sprite->PixelsPerUnit() > 0.0f ? sprite->PixelsPerUnit() : kDefaultPixelsPerUnit;
         const glm::vec2 size(rect.width / ppu, rect.height / ppu);
         const glm::vec2 pivot = sprite->Pivot();
         glm::mat4 local(1.0f);
@@ -348,9 +360,16 @@ void RenderDevice::GatherQuads(const Camera& camera, const glm::vec3& camPos, co
         const size_t first = _quads.size();
         _quads.push_back({model, {c.r, c.g, c.b, c.a}, {rect.x / tw, rect.y / th, rect.width / tw, rect.height / th}});
         Material* m = s->SharedMaterial() ? s->SharedMaterial().get() : DefaultSpriteMaterial().get();
-        _transparent.push_back({s->SortingOrder(), glm::dot(glm::vec3(model[3]) - camPos, camForward), -1, m, Texture2D(&tex),
+        _transparent.push_back({s->SortingOrder(), glm::dot(glm::vec3(model[3]) - eye.position, eye.forward), -1, m, Texture2D(&tex),
                                 false, first, 1});
     }
+}
+
+// Particles face the camera; each system is one item, its particles drawn farthest first.
+void RenderDevice::GatherParticles(const Camera& camera, const CameraView& eye) {
+    const uint32_t mask = camera.CullingMask();
+    const Transform* ct = camera.GetTransform();
+    const glm::vec3 right = ct->Right(), up = ct->Up();
     for (ParticleSystemRenderer* pr : ParticleSystemRenderer::All()) {
         if (!InCullingMask(mask, *pr->GetGameObject())) continue;
         ParticleSystem* ps = pr->System();
@@ -360,7 +379,7 @@ void RenderDevice::GatherQuads(const Camera& camera, const glm::vec3& camPos, co
         _sortScratch.clear();
         float farthest = -1e30f;
         for (size_t i = 0; i < ps->Particles().size(); ++i) {
-            const float d = glm::dot(ps->Particles()[i].position - camPos, camForward);
+            const float d = glm::dot(ps->Particles()[i].position - eye.position, eye.forward);
             _sortScratch.emplace_back(d, i);
             farthest = std::max(farthest, d);
         }
@@ -371,7 +390,7 @@ void RenderDevice::GatherQuads(const Camera& camera, const glm::vec3& camPos, co
             glm::mat4 model(1.0f);
             model[0] = glm::vec4(right * p.size, 0.0f);
             model[1] = glm::vec4(up * p.size, 0.0f);
-            model[2] = glm::vec4(camForward, 0.0f);
+            model[2] = glm::vec4(eye.forward, 0.0f);
             model[3] = glm::vec4(p.position, 1.0f);
             _quads.push_back({model, {p.color.r, p.color.g, p.color.b, p.color.a}, {0.0f, 0.0f, 1.0f, 1.0f}});
         }
@@ -379,39 +398,28 @@ void RenderDevice::GatherQuads(const Camera& camera, const glm::vec3& camPos, co
     }
 }
 
+// ---- the passes of one camera -----------------------------------------------------------------
+
+// Sprites and particles are not a pass of their own: they share the transparent order with
+// blended meshes, so each one is drawn where its distance puts it among them.
 void RenderDevice::DrawCamera(Camera& camera, int width, int height, RenderStats& stats) {
     glViewport(0, 0, width, height);
-    const Color bg = camera.BackgroundColor();
-    glDepthMask(GL_TRUE);
-    glDisable(GL_SCISSOR_TEST);
-    if (camera.ClearFlags() == CameraClearFlags::SolidColor) {
-        glClearColor(bg.r, bg.g, bg.b, bg.a);
-        TimedClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, stats);
-    } else if (camera.ClearFlags() == CameraClearFlags::DepthOnly) {
-        TimedClear(GL_DEPTH_BUFFER_BIT, stats);
-    }
-    const glm::mat4 view = camera.WorldToCameraMatrix();
-    const glm::mat4 viewProj = camera.ProjectionMatrix() * view;
-    const glm::vec3 camPos = camera.GetTransform()->Position();
-    const glm::vec3 camForward = camera.GetTransform()->Forward();
+    ClearTarget(camera, stats);
+    const CameraView eye{camera.ProjectionMatrix() * camera.WorldToCameraMatrix(), camera.GetTransform()->Position(),
+                         camera.GetTransform()->Forward()};
+    PrepareMeshes(camera, eye, stats);
+    BeginDepthTested();
+    DrawShadowPass(stats);
+    glViewport(0, 0, width, height);
+    SetLightAndCamera(eye);
+    DrawOpaquePass(stats);
+    PrepareQuads(camera, eye, stats);
+    DrawTransparentPass(eye, stats);
+    EndCamera();
+    ++stats.Cameras;
+}
 
-    auto prepStart = std::chrono::steady_clock::now();
-    GatherMeshes(camera);
-    // Transparent meshes draw back to front: the farthest instance first, within a batch too.
-    _transparent.clear();
-    for (int i : _active) {
-        Batch& b = _batches[static_cast<size_t>(i)];
-        if (!Blends(b.kind)) continue;
-        std::sort(b.matrices.begin(), b.matrices.end(), [&](const glm::mat4& x, const glm::mat4& y) {
-            return glm::dot(glm::vec3(x[3]) - camPos, camForward) > glm::dot(glm::vec3(y[3]) - camPos, camForward);
-        });
-        const float d = glm::dot(glm::vec3(b.matrices.front()[3]) - camPos, camForward);
-        _transparent.push_back({b.sortingOrder, d, i, b.material, 0, false, 0, 0});
-    }
-    PackInstances();
-    stats.PrepareMilliseconds += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - prepStart).count();
-    UploadInstances();
-
+void RenderDevice::BeginDepthTested() {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
@@ -419,9 +427,46 @@ void RenderDevice::DrawCamera(Camera& camera, int width, int height, RenderStats
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
-    PrepareShadow(view, stats);
-    glViewport(0, 0, width, height);
+}
 
+void RenderDevice::EndCamera() {
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glUseProgram(0);
+}
+
+void RenderDevice::ClearTarget(const Camera& camera, RenderStats& stats) {
+    glDepthMask(GL_TRUE);
+    glDisable(GL_SCISSOR_TEST);
+    if (camera.ClearFlags() == CameraClearFlags::SolidColor) {
+        const Color bg = camera.BackgroundColor();
+        glClearColor(bg.r, bg.g, bg.b, bg.a);
+        TimedClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, stats);
+    } else if (camera.ClearFlags() == CameraClearFlags::DepthOnly) {
+        TimedClear(GL_DEPTH_BUFFER_BIT, stats);
+    }
+}
+
+void RenderDevice::PrepareMeshes(const Camera& camera, const CameraView& eye, RenderStats& stats) {
+    const auto start = std::chrono::steady_clock::now();
+    GatherMeshes(camera);
+    // Transparent meshes draw back to front: the farthest instance first, within a batch too.
+    _transparent.clear();
+    auto depth = [&](const glm::mat4& m) { return glm::dot(glm::vec3(m[3]) - eye.position, eye.forward); };
+    for (int i : _active) {
+        Batch& b = _batches[static_cast<size_t>(i)];
+        if (!Blends(b.kind)) continue;
+        std::sort(b.matrices.begin(), b.matrices.end(), [&](const glm::mat4& x, const glm::mat4& y) { return depth(x) > depth(y); });
+        _transparent.push_back({b.sortingOrder, depth(b.matrices.front()), i, b.material, 0, false, 0, 0});
+    }
+    PackInstances();
+    stats.PrepareMilliseconds += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    UploadInstances();
+}
+
+void RenderDevice::SetLightAndCamera(const CameraView& eye) {
     Light* sun = Light::Sun();
     const glm::vec3 lightDir = sun ? sun->GetTransform()->Forward() : glm::vec3(0.0f, -1.0f, 0.0f);
     const Color lc = sun ? sun->GetColor() : Color::Black();
@@ -429,17 +474,19 @@ void RenderDevice::DrawCamera(Camera& camera, int width, int height, RenderStats
     const Color amb = RenderSettings::AmbientLight();
     for (Program* p : {&_lit, &_unlit}) {
         glUseProgram(p->program.Id());
-        glUniformMatrix4fv(p->viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+        glUniformMatrix4fv(p->viewProj, 1, GL_FALSE, glm::value_ptr(eye.viewProj));
         if (p->lightViewProj >= 0) glUniformMatrix4fv(p->lightViewProj, 1, GL_FALSE, glm::value_ptr(_lightViewProj));
         if (p->lightDir >= 0) glUniform3f(p->lightDir, lightDir.x, lightDir.y, lightDir.z);
         if (p->lightColor >= 0) glUniform3f(p->lightColor, lc.r * li, lc.g * li, lc.b * li);
         if (p->ambient >= 0) glUniform3f(p->ambient, amb.r, amb.g, amb.b);
-        if (p->cameraPos >= 0) glUniform3f(p->cameraPos, camPos.x, camPos.y, camPos.z);
+        if (p->cameraPos >= 0) glUniform3f(p->cameraPos, eye.position.x, eye.position.y, eye.position.z);
         if (p->shadowTexel >= 0) glUniform1f(p->shadowTexel, 1.0f / static_cast<float>(_shadowSize));
     }
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, _shadowStrength > 0.0f ? _shadowDepth : _emptyShadow);
+}
 
+void RenderDevice::DrawOpaquePass(RenderStats& stats) {
     for (ShaderKind kind : {ShaderKind::Lit, ShaderKind::Unlit}) {
         Program& p = ProgramFor(kind);
         glUseProgram(p.program.Id());
@@ -448,12 +495,14 @@ void RenderDevice::DrawCamera(Camera& camera, int width, int height, RenderStats
             if (b.kind != kind) continue;
             ApplyMaterial(p, b.material, 0);
             if (p.shadowStrength >= 0) glUniform1f(p.shadowStrength, b.receiveShadows ? _shadowStrength : 0.0f);
-            DrawBatch(b, p, stats);
+            DrawBatch(b, stats);
         }
     }
+}
 
-    prepStart = std::chrono::steady_clock::now();
-    GatherQuads(camera, camPos, camForward);
+void RenderDevice::PrepareQuads(const Camera& camera, const CameraView& eye, RenderStats& stats) {
+    const auto start = std::chrono::steady_clock::now();
+    GatherQuads(camera, eye);
     std::stable_sort(_transparent.begin(), _transparent.end(), [](const TransparentItem& a, const TransparentItem& b) {
         return a.order != b.order ? a.order < b.order : a.distance > b.distance;
     });
@@ -466,16 +515,19 @@ void RenderDevice::DrawCamera(Camera& camera, int width, int height, RenderStats
                             _quads.begin() + static_cast<std::ptrdiff_t>(t.first + t.count));
         t.first = first;
     }
-    stats.PrepareMilliseconds += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - prepStart).count();
-    if (!_quadScratch.empty()) {
-        glBindBuffer(GL_ARRAY_BUFFER, _quadBuffer);
-        const size_t bytes = _quadScratch.size() * sizeof(QuadInstance);
-        if (bytes > _quadCapacity) _quadCapacity = std::max(bytes, _quadCapacity * 2);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_quadCapacity), nullptr, GL_STREAM_DRAW);
-        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), _quadScratch.data());
-        glBindBuffer(GL_ARRAY_BUFFER, 0);
-    }
+    stats.PrepareMilliseconds += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    if (_quadScratch.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, _quadBuffer);
+    const size_t bytes = _quadScratch.size() * sizeof(QuadInstance);
+    if (bytes > _quadCapacity) _quadCapacity = std::max(bytes, _quadCapacity * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_quadCapacity), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), _quadScratch.data());
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
 
+// Transparent mesh batches, sprites and particles in one back-to-front order; runs of quads that
+// share material, texture and look go out as one call.
+void RenderDevice::DrawTransparentPass(const CameraView& eye, RenderStats& stats) {
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
     for (size_t i = 0; i < _transparent.size();) {
@@ -484,13 +536,7 @@ void RenderDevice::DrawCamera(Camera& camera, int width, int height, RenderStats
         if (kind == ShaderKind::Additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
         else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         if (t.batch >= 0) {
-            glEnable(GL_CULL_FACE);
-            Program& p = _lit;
-            glUseProgram(p.program.Id());
-            ApplyMaterial(p, t.material, 0);
-            const Batch& b = _batches[static_cast<size_t>(t.batch)];
-            if (p.shadowStrength >= 0) glUniform1f(p.shadowStrength, b.receiveShadows ? _shadowStrength : 0.0f);
-            DrawBatch(b, p, stats);
+            DrawTransparentBatch(t, stats);
             ++i;
             continue;
         }
@@ -501,29 +547,35 @@ void RenderDevice::DrawCamera(Camera& camera, int width, int height, RenderStats
             count += _transparent[j].count;
             ++j;
         }
-        glDisable(GL_CULL_FACE);
-        glUseProgram(_quad.program.Id());
-        glUniformMatrix4fv(_quad.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-        glUniform1f(_quad.softDisc, t.softDisc ? 1.0f : 0.0f);
-        ApplyMaterial(_quad, t.material, t.texture);
-        glBindVertexArray(_quadVao);
-        glBindBuffer(GL_ARRAY_BUFFER, _quadBuffer);
-        const uintptr_t base = t.first * sizeof(QuadInstance);
-        for (GLuint a = 0; a < 6; ++a)
-            glVertexAttribPointer(4 + a, 4, GL_FLOAT, GL_FALSE, sizeof(QuadInstance), reinterpret_cast<void*>(base + a * 16));
-        const auto start = std::chrono::steady_clock::now();
-        glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(count));
-        stats.DrawCallMilliseconds += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        ++stats.DrawCalls;
-        stats.Instances += static_cast<int>(count);
+        DrawQuadRun(t, count, eye, stats);
         i = j;
     }
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-    glBindVertexArray(0);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glUseProgram(0);
-    ++stats.Cameras;
+}
+
+void RenderDevice::DrawTransparentBatch(const TransparentItem& t, RenderStats& stats) {
+    glEnable(GL_CULL_FACE);
+    Program& p = _lit;
+    glUseProgram(p.program.Id());
+    ApplyMaterial(p, t.material, 0);
+    const Batch& b = _batches[static_cast<size_t>(t.batch)];
+    if (p.shadowStrength >= 0) glUniform1f(p.shadowStrength, b.receiveShadows ? _shadowStrength : 0.0f);
+    DrawBatch(b, stats);
+}
+
+void RenderDevice::DrawQuadRun(const TransparentItem& first, size_t count, const CameraView& eye, RenderStats& stats) {
+    glDisable(GL_CULL_FACE);
+    glUseProgram(_quad.program.Id());
+    glUniformMatrix4fv(_quad.viewProj, 1, GL_FALSE, glm::value_ptr(eye.viewProj));
+    glUniform1f(_quad.softDisc, first.softDisc ? 1.0f : 0.0f);
+    ApplyMaterial(_quad, first.material, first.texture);
+    glBindVertexArray(_quadVao);
+    glBindBuffer(GL_ARRAY_BUFFER, _quadBuffer);
+    detail::PointVec4Slots(VertexSlot::Model, kQuadInstanceSlots, sizeof(QuadInstance), first.first * sizeof(QuadInstance));
+    const auto start = std::chrono::steady_clock::now();
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(count));
+    stats.DrawCallMilliseconds += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    ++stats.DrawCalls;
+    stats.Instances += static_cast<int>(count);
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include "engine/render/ShaderProgram.h"
 
 #include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
 #include <cstdint>
@@ -65,6 +66,7 @@ private:
         size_t offset = 0;  // first instance in the frame's instance buffer
         std::vector<glm::mat4> matrices;
     };
+    /// One sprite or particle as the quad shader reads it.
     struct QuadInstance {
         glm::mat4 model;
         glm::vec4 color;
@@ -80,13 +82,45 @@ private:
         size_t first, count;  // quads: range in _quads
     };
 
+    /// Where the camera stands and what it projects, for one camera's passes.
+    struct CameraView {
+        glm::mat4 viewProj;
+        glm::vec3 position;
+        glm::vec3 forward;
+    };
+
+    // The steps of DrawCamera, in order.
+    void ClearTarget(const Camera& camera, RenderStats& stats);
+    /// Batches the camera's meshes, orders transparent ones and uploads the instance matrices.
+    void PrepareMeshes(const Camera& camera, const CameraView& eye, RenderStats& stats);
+    /// Depth test, back-face culling and no blending, as the shadow and opaque passes draw.
+    void BeginDepthTested();
+    /// Depth from the sun into the shadow map; leaves no shadow when nothing casts one.
+    void DrawShadowPass(RenderStats& stats);
+    void SetLightAndCamera(const CameraView& eye);
+    void DrawOpaquePass(RenderStats& stats);
+    /// Gathers sprites and particles into the transparent order and uploads their instances.
+    void PrepareQuads(const Camera& camera, const CameraView& eye, RenderStats& stats);
+    /// Blended meshes, sprites and particles, back to front within each sorting order.
+    void DrawTransparentPass(const CameraView& eye, RenderStats& stats);
+    /// Leaves the GL state as the next camera or the overlays expect it.
+    void EndCamera();
+
     void GatherMeshes(const Camera& camera);
-    void GatherQuads(const Camera& camera, const glm::vec3& camPos, const glm::vec3& camForward);
+    /// The box around every opaque instance; false when there is none.
+    bool ShadowCasterBounds(glm::vec3& lo, glm::vec3& hi) const;
+    /// The shadow map's framebuffer, made on first use; false (the previous one bound) when incomplete.
+    bool MakeShadowTarget(unsigned previousFramebuffer);
+    void GatherQuads(const Camera& camera, const CameraView& eye);
+    void GatherSprites(uint32_t cullingMask, const CameraView& eye);
+    void GatherParticles(const Camera& camera, const CameraView& eye);
     void PackInstances();
     void UploadInstances();
-    bool PrepareShadow(const glm::mat4& view, RenderStats& stats);
-    void DrawBatch(const Batch& b, Program& p, RenderStats& stats);
-    void ApplyMaterial(Program& p, const Material* m, unsigned fallbackTexture);
+    void DrawBatch(const Batch& b, RenderStats& stats);
+    void DrawTransparentBatch(const TransparentItem& item, RenderStats& stats);
+    void DrawQuadRun(const TransparentItem& first, size_t count, const CameraView& eye, RenderStats& stats);
+    /// A texture other than 0 stands in for the material's own.
+    void ApplyMaterial(Program& p, const Material* m, unsigned overrideTexture);
     unsigned Texture2D(Texture* t);
     Program& ProgramFor(ShaderKind kind);
 

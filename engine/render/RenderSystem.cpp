@@ -1,5 +1,7 @@
 #include "engine/render/RenderSystem.h"
 
+#include "engine/core/CpuClock.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderDevice.h"
@@ -17,12 +19,12 @@ namespace {
 
 class CpuTimer {
 public:
-    explicit CpuTimer(double& out) : _out(out), _start(std::chrono::steady_clock::now()) {}
-    ~CpuTimer() { _out += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - _start).count(); }
+    explicit CpuTimer(double& out) : _out(out), _start(ThreadCpuSeconds()) {}
+    ~CpuTimer() { _out += (ThreadCpuSeconds() - _start) * 1000.0; }
 
 private:
     double& _out;
-    std::chrono::steady_clock::time_point _start;
+    double _start;
 };
 
 // Cameras by depth; equal depths keep the order they were enabled in.
@@ -54,7 +56,17 @@ void RenderSystem::RenderFrame(unsigned framebuffer) {
     if (!Valid()) return;
     CpuTimer timer(_stats.CpuMilliseconds);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    bool any = false;
+    if (!DrawCameras(framebuffer)) {
+        // With no camera on the screen it still shows something defined rather than last frame.
+        glViewport(0, 0, Screen::Width(), Screen::Height());
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    DrawOverlays(framebuffer);
+}
+
+bool RenderSystem::DrawCameras(unsigned framebuffer) {
+    bool onScreen = false;
     for (Camera* c : SortedCameras()) {
         if (c->TargetTexture()) {
             RenderTarget& t = *c->TargetTexture();
@@ -65,20 +77,17 @@ void RenderSystem::RenderFrame(unsigned framebuffer) {
             continue;
         }
         _device->DrawCamera(*c, Screen::Width(), Screen::Height(), _stats);
-        any = true;
+        onScreen = true;
     }
-    if (!any) {
-        // With no camera on the screen it still shows something defined rather than last frame.
-        glViewport(0, 0, Screen::Width(), Screen::Height());
-        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    }
-    if (_overlays.Count() > 0) {
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-        glViewport(0, 0, Screen::Width(), Screen::Height());
-        _overlays.Emit(Screen::Width(), Screen::Height());
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    }
+    return onScreen;
+}
+
+void RenderSystem::DrawOverlays(unsigned framebuffer) {
+    if (_overlays.Count() == 0) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(0, 0, Screen::Width(), Screen::Height());
+    _overlays.Emit(Screen::Width(), Screen::Height());
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
 }
 
 Connection RenderSystem::AddOverlay(std::function<void(int width, int height)> draw) {

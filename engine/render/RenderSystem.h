@@ -20,7 +20,7 @@ struct RenderStats {
     int ShadowDrawCalls = 0;  ///< of those, the ones of the shadow pass
     int Instances = 0;        ///< meshes, sprites and particles drawn
     int Cameras = 0;          ///< cameras drawn
-    double CpuMilliseconds = 0.0;  ///< time spent preparing and submitting the draws
+    double CpuMilliseconds = 0.0;  ///< processor time of the drawing thread preparing and submitting the draws
     /// Of that, the time spent inside the calls that fill pixels (glDraw* and glClear): on a
     /// hardware driver they only queue work, on a software rasteriser (llvmpipe) they do it.
     double DrawCallMilliseconds = 0.0;
@@ -63,6 +63,12 @@ public:
     [[nodiscard]] Connection AddOverlay(std::function<void(int width, int height)> draw);
 
 private:
+    /// Each camera into its own target or the framebuffer, in depth order; false when none drew
+    /// on the screen.
+    bool DrawCameras(unsigned framebuffer);
+    /// The overlays over the whole framebuffer, after the cameras.
+    void DrawOverlays(unsigned framebuffer);
+
     Signal<int, int> _overlays;
     std::unique_ptr<RenderDevice> _device;
     bool _autoRender = false;

@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include "engine/assets/Material.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace engine {
 

@@ -1,6 +1,7 @@
 #include "engine/render/ShaderProgram.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/VertexSlots.h"
 
 #include <epoxy/gl.h>
 
@@ -10,8 +11,9 @@ namespace engine {
 
 std::string_view ShaderHeader(GLFlavour flavour) {
     // Precision statements are legal in 330 core as well, so the bodies may rely on them.
-    if (flavour == GLFlavour::ES30) return "#version 300 es\nprecision highp float;\nprecision highp int;\n";
-    return "#version 330 core\nprecision highp float;\nprecision highp int;\n";
+    static const std::string es = "#version 300 es\nprecision highp float;\nprecision highp int;\n" + VertexSlotDefines();
+    static const std::string desktop = "#version 330 core\nprecision highp float;\nprecision highp int;\n" + VertexSlotDefines();
+    return flavour == GLFlavour::ES30 ? es : desktop;
 }
 
 namespace {

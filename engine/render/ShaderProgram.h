@@ -34,7 +34,7 @@ private:
     std::string _lastError;
 };
 
-/// The #version header (and default precision) for a flavour.
+/// The #version header for a flavour, with the default precision and the vertex slot defines.
 std::string_view ShaderHeader(GLFlavour flavour);
 
 }  // namespace engine

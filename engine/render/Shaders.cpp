@@ -3,13 +3,13 @@
 namespace engine::shaders {
 
 const std::string_view MeshVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUV;
-layout(location = 4) in vec4 iModel0;
-layout(location = 5) in vec4 iModel1;
-layout(location = 6) in vec4 iModel2;
-layout(location = 7) in vec4 iModel3;
+layout(location = SLOT_POSITION) in vec3 aPosition;
+layout(location = SLOT_NORMAL) in vec3 aNormal;
+layout(location = SLOT_UV) in vec2 aUV;
+layout(location = SLOT_MODEL0) in vec4 iModel0;
+layout(location = SLOT_MODEL1) in vec4 iModel1;
+layout(location = SLOT_MODEL2) in vec4 iModel2;
+layout(location = SLOT_MODEL3) in vec4 iModel3;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 uniform float _PatternScale;
@@ -119,11 +119,11 @@ void main() {
 )";
 
 const std::string_view ShadowVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 4) in vec4 iModel0;
-layout(location = 5) in vec4 iModel1;
-layout(location = 6) in vec4 iModel2;
-layout(location = 7) in vec4 iModel3;
+layout(location = SLOT_POSITION) in vec3 aPosition;
+layout(location = SLOT_MODEL0) in vec4 iModel0;
+layout(location = SLOT_MODEL1) in vec4 iModel1;
+layout(location = SLOT_MODEL2) in vec4 iModel2;
+layout(location = SLOT_MODEL3) in vec4 iModel3;
 uniform mat4 uLightViewProj;
 void main() {
     gl_Position = uLightViewProj * (mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0));
@@ -138,13 +138,13 @@ void main() {
 )";
 
 const std::string_view QuadVertex = R"(
-layout(location = 0) in vec2 aCorner;
-layout(location = 4) in vec4 iModel0;
-layout(location = 5) in vec4 iModel1;
-layout(location = 6) in vec4 iModel2;
-layout(location = 7) in vec4 iModel3;
-layout(location = 8) in vec4 iColor;
-layout(location = 9) in vec4 iUVRect;
+layout(location = SLOT_CORNER) in vec2 aCorner;
+layout(location = SLOT_MODEL0) in vec4 iModel0;
+layout(location = SLOT_MODEL1) in vec4 iModel1;
+layout(location = SLOT_MODEL2) in vec4 iModel2;
+layout(location = SLOT_MODEL3) in vec4 iModel3;
+layout(location = SLOT_COLOR) in vec4 iColor;
+layout(location = SLOT_UV_RECT) in vec4 iUVRect;
 uniform mat4 uViewProj;
 out vec2 vUV;
 out vec4 vColor;

@@ -4,7 +4,8 @@
 namespace engine::shaders {
 
 // Bodies only: ShaderProgram puts the #version header in front, so every source must stay
-// inside what both GLSL 330 core and GLSL ES 300 accept.
+// inside what both GLSL 330 core and GLSL ES 300 accept. Vertex inputs sit at the SLOT_* defines
+// of that header (VertexSlot).
 
 /// Instanced mesh vertex stage: per-vertex position/normal/uv, per-instance model matrix.
 extern const std::string_view MeshVertex;

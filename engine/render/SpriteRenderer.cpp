@@ -1,6 +1,7 @@
 #include "engine/render/SpriteRenderer.h"
 
 #include "engine/assets/Texture.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace engine {
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <vector>
 
 namespace engine::detail {
@@ -19,7 +20,7 @@ public:
         const int i = item->_listIndex;
         if (i < 0) return;
         T* last = _items.back();
-        _items[static_cast<size_t>(i)] = last;
+        _items[static_cast<std::size_t>(i)] = last;
         last->_listIndex = i;
         _items.pop_back();
         item->_listIndex = -1;

@@ -43,6 +43,8 @@ public:
     /// Cycle number of the level scene now loaded; 0 before the first.
     int LastLevel() const { return _lastLevel; }
     GameMode Mode() const { return _gameMode; }
+    /// Chooses the mode; it applies from the next level start.
+    void SetMode(GameMode mode) { _gameMode = mode; }
 
     static void Reflect(engine::TypeBuilder<GameMgr>& b);
     static void FSMHandlers(FSMHandlerTable<GameMgr>& t);

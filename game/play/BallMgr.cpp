@@ -156,18 +156,6 @@ void BallMgr::RemoveBall(Ball* ball) {
     engine::Destroy(ball->GetGameObject());
     const int half = static_cast<int>(static_cast<float>(_originBallCache[kind]) * 0.5f);
     if (_curPlaneBallCache[kind] > half) return;
-    GameMgr* game = GameMgr::Instance();
-    if (!game) return;
-    // Once the level is won its loose balls may still fall off (the board flies away without them):
-    // that must not turn the win into a loss.
-    switch (game->CurGameState()) {
-        case GameState::None:
-        case GameState::Freez:
-        case GameState::Show:
-        case GameState::Rotate:
-        case GameState::LevelWin:
-            return;
-        default:
-            game->ChangeState(GameState::LevelFail);
-    }
+    // The controller ignores the request once the level is won or already lost.
+    if (GameMgr* game = GameMgr::Instance()) game->ChangeState(GameState::LevelFail);
 }

@@ -101,27 +101,33 @@ void Bead::OnClickEnter(const glm::vec3&) {
 
 void Bead::OnClickStay(const glm::vec3& offset) {
     engine::Transform* t = GetTransform();
-    glm::vec3 before = t->Position();
+    const glm::vec3 before = t->Position();
     glm::vec3 moved = before + glm::vec3(offset.x * _moveSpeed, 0.0f, offset.y * _moveSpeed * 1.2f);
     // A pointer far outside the window can make a step infinite, and infinite steps in opposite
-    // directions make it undefined: an undefined coordinate stays where it was, an infinite one is clamped.
+    // directions make it undefined: an undefined coordinate stays where it was, an infinite one is
+    // clamped before it reaches the transform (whose parent space would turn it undefined).
     if (std::isnan(moved.x)) moved.x = before.x;
     if (std::isnan(moved.z)) moved.z = before.z;
-    t->SetPosition(moved);
-    ClampPos();
+    t->SetPosition(Clamped(moved, before));
 }
 
 void Bead::ClampPos() {
     engine::Transform* t = GetTransform();
-    glm::vec3 p = t->Position();
+    t->SetPosition(Clamped(t->Position(), t->Position()));
+}
+
+glm::vec3 Bead::Clamped(glm::vec3 p, const glm::vec3& fallback) const {
     engine::Transform* a = _leftBottomTransform.Get();
     engine::Transform* b = _rightUpTransform.Get();
-    if (!a || !b) return;
-    glm::vec3 lo = a->Position(), hi = b->Position();
-    // Corner markers placed the other way round still bound the same area.
-    p.x = std::clamp(p.x, std::min(lo.x, hi.x), std::max(lo.x, hi.x));
-    p.z = std::clamp(p.z, std::min(lo.z, hi.z), std::max(lo.z, hi.z));
-    t->SetPosition(p);
+    if (a && b) {
+        const glm::vec3 lo = a->Position(), hi = b->Position();
+        // Corner markers placed the other way round still bound the same area.
+        p.x = std::clamp(p.x, std::min(lo.x, hi.x), std::max(lo.x, hi.x));
+        p.z = std::clamp(p.z, std::min(lo.z, hi.z), std::max(lo.z, hi.z));
+    }
+    if (!std::isfinite(p.x)) p.x = fallback.x;
+    if (!std::isfinite(p.z)) p.z = fallback.z;
+    return p;
 }
 
 void Bead::BallUpdate() {

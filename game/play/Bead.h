@@ -52,6 +52,8 @@ public:
     const InputCtrl* GetInputCtrl() const { return _inputCtrl.get(); }
     /// Balls caught since the last complete drop, flying or held, in catch order.
     const std::vector<engine::Ref<Ball>>& HeldBalls() const { return _balls; }
+    /// World units the bead moves per screen pixel of drag (along z, 1.2 times that).
+    float MoveSpeed() const { return _moveSpeed; }
     /// The physics layer name the casts look at.
     const std::string& CheckString() const { return _checkString; }
 
@@ -69,6 +71,8 @@ private:
     void SetEffectState(bool isClick);
     void SetParticlesActive(bool active);
     void ClampPos();
+    /// p with x and z inside the corners; a coordinate that cannot be placed keeps fallback's.
+    glm::vec3 Clamped(glm::vec3 p, const glm::vec3& fallback) const;
     engine::Routine DropBalls();
 
     float _moveSpeed = 0.01f;

@@ -41,6 +41,8 @@ public:
     int Count() const { return _count; }
     int PerCount() const { return _perCount; }
     float PerTime() const { return _perTime; }
+    /// The markers above which balls of the other kind spawn.
+    const std::vector<engine::Ref<engine::Transform>>& SpawnPos() const { return _spawnPos; }
     /// The drop points (the region's direct children) and the fill objects alive.
     const std::vector<engine::Ref<engine::Transform>>& PointList() const { return _pointList; }
     const std::vector<engine::Ref<engine::GameObject>>& Balls() const { return _balls; }

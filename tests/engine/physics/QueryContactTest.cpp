@@ -180,6 +180,29 @@ TEST_F(PhysicsTest, TriggerEnterOnBothSides) {
     EXPECT_TRUE(zoneLog->collisions.empty());
 }
 
+// Bodies held still or moved by their transforms neither push nor report one another; a trigger
+// among them still hears who enters it, and a loose ball still lands on them.
+TEST_F(PhysicsTest, KinematicAndStaticBodiesReportNoContactWithEachOtherButTriggersDo) {
+    GameObject* board = Board(0.0f, 0.2f, 4.0f);
+    auto* boardLog = board->AddComponent<ContactLog>();
+    GameObject* frozen = Ball({0, 0.1f, 0});
+    frozen->GetComponent<Rigidbody>()->SetIsKinematic(true);
+    auto* frozenLog = frozen->AddComponent<ContactLog>();
+    GameObject* zone = GameObject::Create("Zone");
+    zone->GetTransform()->SetPosition({0, 0.1f, 0});
+    zone->AddComponent<BoxCollider>()->SetIsTrigger(true);
+    auto* zoneLog = zone->AddComponent<ContactLog>();
+    GameObject* loose = Ball({0, 0.6f, 0});
+    loose->SetName("Loose");
+    Steps(5);
+    // The frozen ball is moved by its transform, over the board and inside the zone.
+    frozen->GetTransform()->SetPosition({0.05f, 0.1f, 0});
+    Steps(60);
+    EXPECT_EQ(boardLog->collisions, std::vector<std::string>{"Loose"}) << "it rolls off the frozen ball onto the board";
+    EXPECT_EQ(frozenLog->collisions, std::vector<std::string>{"Loose"});
+    EXPECT_EQ(zoneLog->triggers, (std::vector<std::string>{"Ball", "Loose"}));
+}
+
 TEST_F(PhysicsTest, DeactivatedObjectProducesNoContacts) {
     GameObject* board = Board(0.0f, 0.2f, 4.0f);
     auto* boardLog = board->AddComponent<ContactLog>();

@@ -69,7 +69,7 @@ TEST(InputScript, ParsesAndNamesTheBadLine) {
     std::string error;
     EXPECT_TRUE(ParseInputScript("# drag\n0.0 down 10 20\n0.5 move 30 20\n\n1 up 30 20 # done\n", "s.txt", events, error));
     ASSERT_EQ(events.size(), 3u);
-    EXPECT_EQ(events[1].action, 1);
+    EXPECT_EQ(events[1].action, PointerAction::Move);
     EXPECT_FLOAT_EQ(events[2].x, 30.0f);
     events.clear();
     EXPECT_FALSE(ParseInputScript("0 down 1 2\n0.1 jump 1 2\n", "s.txt", events, error));
@@ -125,14 +125,12 @@ TEST(InputScript, FileAtTheLimitsIsRead) {
 
 class HostTest : public ::testing::Test {
 protected:
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("gluesort-host-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    void TearDown() override { std::filesystem::remove_all(dir); }
+    TempDir tmp;
+    const std::filesystem::path& dir = tmp.Path();
     HostOptions Options() {
         HostOptions o;
-        o.headless = true;
-        o.dataDir = dir.string();
+        o.Headless = true;
+        o.DataDir = dir.string();
         return o;
     }
 };
@@ -146,7 +144,7 @@ TEST_F(HostTest, ScriptedInputReachesTheFramesItIsDueIn) {
         }
     };
     HeadlessHost host(Options());
-    host.SetScript({{0.0, 0, 10, 10}, {0.1, 1, 20, 10}, {0.5, 2, 20, 10}});
+    host.SetScript({{0.0, PointerAction::Down, 10, 10}, {0.1, PointerAction::Move, 20, 10}, {0.5, PointerAction::Up, 20, 10}});
     auto* w = GameObject::Create("W")->AddComponent<Watch>();
     host.RunSeconds(1.0);
     EXPECT_EQ(host.FramesRun(), 60);
@@ -156,7 +154,7 @@ TEST_F(HostTest, ScriptedInputReachesTheFramesItIsDueIn) {
 TEST_F(HostTest, SameSeedSameRun) {
     auto run = [&](uint64_t seed) {
         HostOptions o = Options();
-        o.seed = seed;
+        o.Seed = seed;
         HeadlessHost host(o);
         host.RunFrames(3);
         return Random::Shared().Range(0, 1 << 30);
@@ -167,13 +165,13 @@ TEST_F(HostTest, SameSeedSameRun) {
 
 TEST_F(HostTest, OptionsStopTheRunAndQuitStopsEarly) {
     HostOptions o = Options();
-    o.frames = 12;
+    o.Frames = 12;
     {
         HeadlessHost host(o);
         EXPECT_EQ(host.Run(), 0);
         EXPECT_EQ(host.FramesRun(), 12);
     }
-    o.frames.reset();
+    o.Frames.reset();
     HeadlessHost host(o);
     host.AfterFrame = [](HeadlessHost& h) {
         if (h.FramesRun() == 5) h.GetEngine().Quit();

@@ -31,9 +31,9 @@ protected:
     void Open(HostOptions options = {}) {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        options.width = 200;
-        options.height = 300;
-        options.dataDir = testing::TempDir();
+        options.Width = 200;
+        options.Height = 300;
+        options.DataDir = testing::TempDir();
         host = std::make_unique<WindowHost>(options);
         if (!host->Valid()) GTEST_SKIP() << "no offscreen GL window on this machine";
     }
@@ -93,7 +93,7 @@ TEST_F(WindowComfortTest, KeysReachTheGameInTheNextFrameOnly) {
 
 TEST_F(WindowComfortTest, TheCommandLineCapWinsOverThePlayersChoice) {
     HostOptions options;
-    options.frameCap = 30;
+    options.FrameCap = 30;
     Open(options);
     FramePacing::SetCap(60);
     EXPECT_EQ(host->FrameCap(), 30);
@@ -127,7 +127,7 @@ TEST(FramePacing, CommandLineTakesTheOfferedCapsOnly) {
         const char* argv[] = {"gluesort", "--frame-cap", good};
         HostOptions o;
         EXPECT_TRUE(ParseHostOptions(3, argv, o).run);
-        EXPECT_EQ(o.frameCap, std::stoi(good));
+        EXPECT_EQ(o.FrameCap, std::stoi(good));
     }
     for (const char* bad : {"45", "-1", "fast"}) {
         const char* argv[] = {"gluesort", "--frame-cap", bad};
@@ -142,7 +142,7 @@ TEST(FramePacing, CommandLineTakesTheOfferedCapsOnly) {
     HostOptions none;
     const char* argv[] = {"gluesort"};
     ParseHostOptions(1, argv, none);
-    EXPECT_FALSE(none.frameCap.has_value());
+    EXPECT_FALSE(none.FrameCap.has_value());
 }
 
 struct KdeCase {

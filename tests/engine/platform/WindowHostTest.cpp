@@ -36,9 +36,9 @@ protected:
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         HostOptions options;
-        options.width = 300;
-        options.height = 500;
-        options.dataDir = testing::TempDir();
+        options.Width = 300;
+        options.Height = 500;
+        options.DataDir = testing::TempDir();
         host = std::make_unique<WindowHost>(options);
         if (!host->Valid()) GTEST_SKIP() << "no offscreen GL window on this machine";
     }

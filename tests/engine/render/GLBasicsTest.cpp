@@ -5,6 +5,7 @@
 #include "engine/render/Shaders.h"
 #include "engine/core/Log.h"
 #include "GLTestContext.h"
+#include "support/TempDir.h"
 
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
@@ -112,7 +113,8 @@ TEST(PixelsTest, PngHasTopRowFirst) {
     px.Height = 2;
     // Bottom row red, top row green.
     px.Rgba = {255, 0, 0, 255, 255, 0, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255};
-    const std::string path = (std::filesystem::temp_directory_path() / "render_pixels_test.png").string();
+    const TempDir dir;
+    const std::string path = (dir.Path() / "pixels.png").string();
     ASSERT_TRUE(px.WritePng(path));
     int w = 0, h = 0, n = 0;
     unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
@@ -122,12 +124,12 @@ TEST(PixelsTest, PngHasTopRowFirst) {
     EXPECT_EQ(data[1], 255) << "first file row is the top (green) row";
     EXPECT_EQ(data[8], 255) << "second file row is the bottom (red) row";
     stbi_image_free(data);
-    std::remove(path.c_str());
 }
 
 TEST(PixelsTest, EmptyPictureIsNotWritten) {
     LogCapture log;
     Pixels px;
-    EXPECT_FALSE(px.WritePng((std::filesystem::temp_directory_path() / "render_empty.png").string()));
+    const TempDir dir;
+    EXPECT_FALSE(px.WritePng((dir.Path() / "empty.png").string()));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "empty picture"));
 }

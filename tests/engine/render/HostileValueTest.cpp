@@ -9,7 +9,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/render/samples/BallRain.h"
+#include "samples/BallRain.h"
 
 #include <gtest/gtest.h>
 

@@ -12,6 +12,7 @@
 #include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
 #include "GLTestContext.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -244,10 +245,10 @@ TEST_F(RenderScene, CaptureCameraReadsItsRectangleAndWritesPng) {
     ASSERT_EQ(part.Width, 10);
     ASSERT_EQ(part.Height, 10);
     EXPECT_TRUE(PixelIs(part, 5, 5, {255, 0, 0, 255}));
-    const std::string path = (std::filesystem::temp_directory_path() / "render_capture_test.png").string();
+    const TempDir dir;
+    const std::string path = (dir.Path() / "capture.png").string();
     EXPECT_TRUE(part.WritePng(path));
     EXPECT_GT(std::filesystem::file_size(path), 0u);
-    std::filesystem::remove(path);
     EXPECT_EQ(camera->TargetTexture(), nullptr) << "the camera draws to the screen again";
 }
 

@@ -54,11 +54,11 @@ public:
         // Made first, so that it outlives the renderer inside the host's engine.
         if (screen) _gl = engine::GLContext::CreateOffscreen();
         engine::HostOptions o;
-        o.headless = true;
-        o.dataDir = dataDir.empty() ? _data.Root() : dataDir;
+        o.Headless = true;
+        o.DataDir = dataDir.empty() ? _data.Root() : dataDir;
         if (screen) {
-            o.width = screen->x;
-            o.height = screen->y;
+            o.Width = screen->x;
+            o.Height = screen->y;
         }
         _host = std::make_unique<engine::HeadlessHost>(o);
         for (const auto& [key, value] : stored) _host->Settings().SetInt(key, value);

@@ -11,7 +11,7 @@ using testsupport::EnvGuard;
 
 inline std::unique_ptr<engine::HeadlessHost> MakeHost(const std::filesystem::path& dataDir) {
     engine::HostOptions o;
-    o.headless = true;
-    o.dataDir = dataDir.string();
+    o.Headless = true;
+    o.DataDir = dataDir.string();
     return std::make_unique<engine::HeadlessHost>(o);
 }

@@ -25,8 +25,8 @@ public:
         data.Write("analytics.json", nlohmann::json({{"GameAnalyticsEndpoint", endpoint}}).dump());
         engine::AssetStore::SetCurrent(&_store);
         engine::HostOptions o;
-        o.headless = true;
-        o.dataDir = data.Root();
+        o.Headless = true;
+        o.DataDir = data.Root();
         _host = std::make_unique<engine::HeadlessHost>(o);
         _host->GetEngine().AddSystem<engine::AssetSystem>(_host->GetEngine(), _store);
     }

@@ -39,10 +39,10 @@ TEST_P(LevelFraming, TheBoardAndTheBeadsCornersAreOnScreen) {
     TempDir dataDir;  // one per test: ctest runs the tests side by side
     {
         HostOptions o;
-        o.headless = true;
-        o.dataDir = dataDir.Root();
-        o.width = screen.width;
-        o.height = screen.height;
+        o.Headless = true;
+        o.DataDir = dataDir.Root();
+        o.Width = screen.width;
+        o.Height = screen.height;
         HeadlessHost host(o);
         Screen::SetSize(screen.width, screen.height);
         host.Settings().SetInt(GameDataAdapter::KeyLevel, level);

@@ -50,8 +50,8 @@ protected:
     void SetUp() override {
         AssetStore::SetCurrent(&_store);
         HostOptions o;
-        o.headless = true;
-        o.dataDir = _dataDir.Root();
+        o.Headless = true;
+        o.DataDir = _dataDir.Root();
         _host = std::make_unique<HeadlessHost>(o);
         _host->GetEngine().AddSystem<AssetSystem>(_host->GetEngine(), _store);
         // The player stands at this level, so that the bead and the balls take its content.

@@ -12,6 +12,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -33,10 +34,11 @@ TEST(MainScene, LoadsTheManagersAndTheInterfaceLayers) {
     AssetStore::SetCurrent(&store);
     ASSERT_EQ(store.Settings().FirstScene, "Main");
     LogCapture log;
+    const TempDir data;
     {
         HostOptions o;
-        o.headless = true;
-        o.dataDir = (std::filesystem::temp_directory_path() / "gluesort-main-scene").string();
+        o.Headless = true;
+        o.DataDir = data.Root();
         HeadlessHost host(o);
         host.GetEngine().AddSystem<AssetSystem>(host.GetEngine(), store);
         host.GetEngine().Scenes().LoadSceneAsync("Main", LoadSceneMode::Single);
@@ -61,7 +63,6 @@ TEST(MainScene, LoadsTheManagersAndTheInterfaceLayers) {
         EXPECT_EQ(FindObjectsOfType<AudioMrg>().size(), 1u);
     }
     AssetStore::SetCurrent(nullptr);
-    std::filesystem::remove_all(std::filesystem::temp_directory_path() / "gluesort-main-scene");
     for (const auto& e : log.Entries()) EXPECT_LT(e.level, LogLevel::Error) << e.text;
 }
 

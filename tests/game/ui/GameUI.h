@@ -59,10 +59,10 @@ public:
         if (draw) _gl = engine::GLContext::CreateOffscreen();
         engine::AssetStore::SetCurrent(&_store);
         engine::HostOptions o;
-        o.headless = true;
-        o.dataDir = dataDir.string();
-        o.width = width;
-        o.height = height;
+        o.Headless = true;
+        o.DataDir = dataDir.string();
+        o.Width = width;
+        o.Height = height;
         _host = std::make_unique<engine::HeadlessHost>(o);
         const glm::ivec2 size = engine::Input::ScreenSize();
         engine::Screen::SetSize(size.x, size.y);

@@ -1,4 +1,4 @@
-#include "engine/render/samples/BallRain.h"
+#include "samples/BallRain.h"
 
 #include "engine/assets/Material.h"
 #include "engine/assets/Template.h"
@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/render/MeshRenderer.h"
 
 #include <algorithm>

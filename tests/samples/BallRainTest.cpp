@@ -12,7 +12,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/samples/BallRain.h"
+#include "samples/BallRain.h"
 #include "support/SourceTree.h"
 
 #include <gtest/gtest.h>

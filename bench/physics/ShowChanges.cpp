@@ -1,0 +1,307 @@
+// The win show's frames of many mass changes, through the engine's components and through raw Bullet
+// doing the same adds, removes and kinematic switches in the same run: the fill rain spawned with
+// swept collision, about a thousand resting bodies frozen onto the board in one frame, and the level's
+// bodies destroyed at unload. Each frame is timed with the physics step that follows it, since the
+// engine applies a frame's changes in one pass before that step. Then the awake counts of a fill
+// rain over time.
+#include <benchmark/benchmark.h>
+
+#include <btBulletDynamicsCommon.h>
+
+#include <ctime>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+
+namespace {
+
+constexpr float kStep = 0.02f;
+// A fill object: the unit sphere scaled to 0.08.
+constexpr float kFillRadius = 0.04f;
+constexpr float kFillMass = 0.05f;
+constexpr float kBoardHalf = 3.0f;
+constexpr int kBoardLayer = 10, kFillLayer = 0;
+// Steps that let a laid-out layer of bodies touch down and pair before a change is measured.
+constexpr int kContactSteps = 25;
+
+double ThreadSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+struct Spot {
+    float x, y, z;
+};
+
+// n spots in one layer on the board, a little apart, jittered with a fixed seed.
+std::vector<Spot> RestingSpots(int n) {
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<float> jitter(-0.004f, 0.004f);
+    const int side = 32;
+    const float spacing = 2.0f * kFillRadius + 0.006f;
+    std::vector<Spot> out;
+    for (int i = 0; i < n; ++i) {
+        const float x = (static_cast<float>(i % side) - (side - 1) * 0.5f) * spacing + jitter(rng);
+        const float z = (static_cast<float>(i / side) - (side - 1) * 0.5f) * spacing + jitter(rng);
+        out.push_back({x, kFillRadius, z});
+    }
+    return out;
+}
+
+// Spots of a fill rain: over the drop points of two regions, a little apart in height.
+std::vector<Spot> RainSpots(int n, uint32_t seed) {
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<float> a(-1.5708f, 1.5708f);
+    std::uniform_int_distribution<int> point(0, 8);
+    std::vector<Spot> out;
+    for (int i = 0; i < n; ++i) {
+        const int p = point(rng);
+        const float region = (i % 2) ? 1.2f : -1.2f;
+        const float px = region + static_cast<float>(p % 3 - 1) * 0.4f;
+        const float pz = static_cast<float>(p / 3 - 1) * 0.4f;
+        const float angle = a(rng);
+        out.push_back({px + 0.05f * std::sin(angle), 0.8f + 0.01f * static_cast<float>(i % 13), pz + 0.05f * std::cos(angle)});
+    }
+    return out;
+}
+
+/// The bodies in a bare Bullet world with the engine's settings.
+class RawShow {
+public:
+    RawShow() {
+        _world.setGravity(btVector3(0, -9.81f, 0));
+        _world.getSolverInfo().m_numIterations = 10;
+        _boardShape = std::make_unique<btBoxShape>(btVector3(kBoardHalf, 0.1f, kBoardHalf));
+        btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, _boardShape.get());
+        info.m_startWorldTransform.setOrigin(btVector3(0, -0.1f, 0));
+        info.m_friction = 0.5f;
+        _board = std::make_unique<btRigidBody>(info);
+        _world.addRigidBody(_board.get(), 1 << kBoardLayer, -1);
+    }
+    ~RawShow() {
+        for (auto& b : _bodies) _world.removeRigidBody(b.get());
+        if (_board) _world.removeRigidBody(_board.get());
+    }
+    void Add(const Spot& s) {
+        auto shape = std::make_unique<btSphereShape>(kFillRadius);
+        btVector3 inertia;
+        shape->calculateLocalInertia(kFillMass, inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(kFillMass, nullptr, shape.get(), inertia);
+        info.m_startWorldTransform.setOrigin(btVector3(s.x, s.y, s.z));
+        info.m_friction = 0.5f;
+        info.m_rollingFriction = info.m_spinningFriction = 0.01f;
+        info.m_linearSleepingThreshold = 0.1f;
+        info.m_angularSleepingThreshold = 0.3f;
+        auto body = std::make_unique<btRigidBody>(info);
+        body->setCcdMotionThreshold(kFillRadius);
+        body->setCcdSweptSphereRadius(0.8f * kFillRadius);
+        _world.addRigidBody(body.get(), 1 << kFillLayer, -1);
+        _bodies.push_back(std::move(body));
+        _shapes.push_back(std::move(shape));
+    }
+    // The plain way to hold a resting body still: no mass, the kinematic flag, no velocity.
+    void FreezeAll() {
+        for (auto& b : _bodies) {
+            b->setMassProps(0, btVector3(0, 0, 0));
+            b->setCollisionFlags((b->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                                 btCollisionObject::CF_KINEMATIC_OBJECT);
+            b->setLinearVelocity(btVector3(0, 0, 0));
+            b->setAngularVelocity(btVector3(0, 0, 0));
+        }
+    }
+    void DestroyAll() {
+        for (auto& b : _bodies) _world.removeRigidBody(b.get());
+        _world.removeRigidBody(_board.get());
+        _bodies.clear();
+        _shapes.clear();
+        _board.reset();
+    }
+    void Step() { _world.stepSimulation(kStep, 0); }
+    int Awake() const {
+        int n = 0;
+        for (auto& b : _bodies) n += b->isActive();
+        return n;
+    }
+
+private:
+    btDefaultCollisionConfiguration _config;
+    btCollisionDispatcher _dispatcher{&_config};
+    btDbvtBroadphase _broadphase;
+    btSequentialImpulseConstraintSolver _solver;
+    btDiscreteDynamicsWorld _world{&_dispatcher, &_broadphase, &_solver, &_config};
+    std::unique_ptr<btCollisionShape> _boardShape;
+    std::unique_ptr<btRigidBody> _board;
+    std::vector<std::unique_ptr<btCollisionShape>> _shapes;
+    std::vector<std::unique_ptr<btRigidBody>> _bodies;
+};
+
+/// The same through the engine's components: a level root with the board, and bodies under it.
+class OursShow {
+public:
+    OursShow() : _engine(std::make_unique<engine::Engine>()) {
+        engine::PhysicsSettings s;
+        s.LayerNames[kBoardLayer] = "Region";
+        engine::Physics::ApplySettings(s);
+        _world = &engine::Physics::World();
+        _level = engine::GameObject::Create("Level");
+        _board = engine::GameObject::Create("Board", _level->GetTransform());
+        _board->SetLayer(kBoardLayer);
+        _board->GetTransform()->SetPosition({0, -0.1f, 0});
+        _board->AddComponent<engine::BoxCollider>()->SetSize({2 * kBoardHalf, 0.2f, 2 * kBoardHalf});
+    }
+    void Add(const Spot& s) {
+        engine::GameObject* go = engine::GameObject::Create("Fill", _level->GetTransform());
+        go->GetTransform()->SetPosition({s.x, s.y, s.z});
+        go->GetTransform()->SetLocalScale(glm::vec3(2.0f * kFillRadius));
+        go->AddComponent<engine::SphereCollider>()->SetRadius(0.5f);
+        auto* rb = go->AddComponent<engine::Rigidbody>();
+        rb->SetMass(kFillMass);
+        rb->SetAngularDrag(0.0f);
+        _bodies.push_back(go);
+    }
+    // What the show does to each resting body: kinematic, then a child of the board.
+    void FreezeAll() {
+        for (engine::GameObject* go : _bodies) {
+            go->GetComponent<engine::Rigidbody>()->SetIsKinematic(true);
+            go->GetTransform()->SetParent(_board->GetTransform(), true);
+        }
+    }
+    void DestroyAll() {
+        engine::DestroyImmediate(_level);
+        _bodies.clear();
+    }
+    void Step() { _world->Step(kStep); }
+    int Awake() const { return _world->AwakeCount(); }
+
+private:
+    std::unique_ptr<engine::Engine> _engine;
+    engine::PhysicsWorld* _world = nullptr;
+    engine::GameObject* _level = nullptr;
+    engine::GameObject* _board = nullptr;
+    std::vector<engine::GameObject*> _bodies;
+};
+
+template <class World>
+std::unique_ptr<World> RestingWorld(int n) {
+    auto w = std::make_unique<World>();
+    for (const Spot& s : RestingSpots(n)) w->Add(s);
+    for (int i = 0; i < kContactSteps; ++i) w->Step();
+    return w;
+}
+
+template <class World>
+void BM_SpawnFill(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const auto spots = RainSpots(n, 5);
+    for (auto _ : state) {
+        auto w = RestingWorld<World>(0);
+        const double t0 = ThreadSeconds();
+        for (const Spot& s : spots) w->Add(s);
+        w->Step();
+        state.SetIterationTime(ThreadSeconds() - t0);
+    }
+}
+
+template <class World>
+void BM_Freeze(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        auto w = RestingWorld<World>(n);
+        const double t0 = ThreadSeconds();
+        w->FreezeAll();
+        w->Step();
+        state.SetIterationTime(ThreadSeconds() - t0);
+    }
+}
+
+template <class World>
+void BM_Destroy(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        auto w = RestingWorld<World>(n);
+        const double t0 = ThreadSeconds();
+        w->DestroyAll();
+        w->Step();
+        state.SetIterationTime(ThreadSeconds() - t0);
+    }
+}
+
+const char* const kCases[] = {"SpawnFill", "Freeze", "Destroy"};
+
+void RegisterAll() {
+    auto reg = [](const char* name, auto fn, int n) {
+        benchmark::RegisterBenchmark(name, fn)->Arg(n)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(12);
+    };
+    // A fill batch of both regions (120) and the whole fill in one frame (840).
+    for (int n : {120, 840}) {
+        reg("SpawnFill/raw", BM_SpawnFill<RawShow>, n);
+        reg("SpawnFill/ours", BM_SpawnFill<OursShow>, n);
+    }
+    reg("Freeze/raw", BM_Freeze<RawShow>, 1000);
+    reg("Freeze/ours", BM_Freeze<OursShow>, 1000);
+    reg("Destroy/raw", BM_Destroy<RawShow>, 1000);
+    reg("Destroy/ours", BM_Destroy<OursShow>, 1000);
+}
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs)
+            if (r.run_type == Run::RT_Iteration && !r.error_occurred)
+                times[r.run_name.function_name + "/" + r.run_name.args] = r.GetAdjustedRealTime();
+    }
+    std::map<std::string, double> times;
+};
+
+// The fill of both regions rains in batches of 60 per region every 0.1 s; awake counts every 0.5 s.
+template <class World>
+void PrintAwakeOverTime(const char* side) {
+    World w;
+    for (const Spot& s : RestingSpots(0)) w.Add(s);
+    const auto spots = RainSpots(840, 9);
+    size_t next = 0;
+    std::printf("awake %-4s", side);
+    for (int step = 1; step <= 300; ++step) {
+        if (step % 5 == 1 && next < spots.size())
+            for (int i = 0; i < 120 && next < spots.size(); ++i) w.Add(spots[next++]);
+        w.Step();
+        if (step % 25 == 0) std::printf(" %.1fs:%d", step * kStep, w.Awake());
+    }
+    std::printf("   (of 840)\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RegisterAll();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    for (const char* what : kCases)
+        for (int n : {120, 840, 1000}) {
+            auto raw = reporter.times.find(std::string(what) + "/raw/" + std::to_string(n));
+            auto ours = reporter.times.find(std::string(what) + "/ours/" + std::to_string(n));
+            if (raw == reporter.times.end() || ours == reporter.times.end()) continue;
+            std::printf("ratio %-10s N=%-4d ours %7.3f ms/frame  raw %7.3f ms/frame  ours/raw %.3f\n", what, n,
+                        ours->second, raw->second, ours->second / raw->second);
+        }
+    PrintAwakeOverTime<RawShow>("raw");
+    PrintAwakeOverTime<OursShow>("ours");
+    benchmark::Shutdown();
+    return 0;
+}

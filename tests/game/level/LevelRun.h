@@ -1,0 +1,179 @@
+#pragma once
+// A headless run of the real game: the store's first scene, the flow controller starting the
+// levels from the real level scenes, and helpers to arrange the board and script the pointer.
+#include "support/TempDir.h"
+
+#include "flow/GameMgr.h"
+#include "helpers/HelperFunc.h"
+#include "play/Ball.h"
+#include "play/BallMgr.h"
+#include "play/Bead.h"
+#include "ui/UIBase.h"
+#include "ui/UIManager.h"
+#include "world/Region.h"
+#include "world/RegionMgr.h"
+
+#include "engine/assets/AssetStore.h"
+#include "engine/assets/AssetSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/StartupHooks.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/platform/HeadlessHost.h"
+#include "engine/render/Camera.h"
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace level {
+
+inline std::string StoreRoot() {
+    const char* env = std::getenv("GLUESORT_ASSETS");
+    return env ? env : "assets";
+}
+
+class LevelRun {
+public:
+    /// storedLevel, when given, is written as the player's level before the game loads it.
+    /// screen, when given, is the window's size in pixels (the design screen 750 x 1334 otherwise).
+    explicit LevelRun(std::optional<int> storedLevel = std::nullopt, std::string storeRoot = StoreRoot(),
+                      std::optional<glm::ivec2> screen = std::nullopt)
+        : _store(std::move(storeRoot)) {
+        engine::AssetStore::SetCurrent(&_store);
+        engine::HostOptions o;
+        o.headless = true;
+        o.dataDir = _data.Root();
+        if (screen) {
+            o.width = screen->x;
+            o.height = screen->y;
+        }
+        _host = std::make_unique<engine::HeadlessHost>(o);
+        if (storedLevel) _host->Settings().SetInt("KeyLevel", *storedLevel);
+        engine::Engine& e = _host->GetEngine();
+        e.AddSystem<engine::AssetSystem>(e, _store);
+        engine::RunStartupHooks();
+    }
+    ~LevelRun() {
+        _host.reset();
+        engine::AssetStore::SetCurrent(nullptr);
+    }
+
+    engine::HeadlessHost& Host() { return *_host; }
+    engine::Engine& GetEngine() { return _host->GetEngine(); }
+    GameMgr* Game() { return GameMgr::Instance(); }
+    GameState State() { return Game() ? Game()->CurGameState() : GameState::None; }
+
+    /// Loads the first scene as the program does.
+    void LoadMain() {
+        GetEngine().Scenes().LoadSceneAsync(_store.Settings().FirstScene, engine::LoadSceneMode::Single);
+        _host->Step();
+    }
+    /// Loads the first scene and runs until a level has been set up (its balls all spawned).
+    bool StartGame() {
+        LoadMain();
+        return RunUntilLevelReady();
+    }
+    /// Runs until a level scene has been loaded (not one on its way out) and its balls are spawned.
+    bool RunUntilLevelReady(double maxSeconds = 5.0) {
+        return RunUntil([this] { return State() == GameState::LevelStart && AllSpawned(); }, maxSeconds);
+    }
+    bool AllSpawned() {
+        BallMgr* roster = FindObjectInLevel<BallMgr>();
+        if (!roster || roster->BallDataItems().empty()) return false;
+        if (!LevelScene() || roster->GetGameObject()->GetScene() != LevelScene()) return false;
+        for (const BallDataItem& row : roster->BallDataItems())
+            if (roster->OriginCount(row.BallType) < row.BallCount + 1) return false;
+        return true;
+    }
+
+    /// Runs frames of the host's frame time until the condition holds or the time is up.
+    bool RunUntil(const std::function<bool()>& done, double maxSeconds) {
+        const double end = _host->HostTime() + maxSeconds;
+        while (!done()) {
+            if (_host->HostTime() >= end) return false;
+            _host->Step();
+        }
+        return true;
+    }
+    void RunSeconds(double seconds) { _host->RunSeconds(seconds); }
+
+    // ---- the pointer, as a player's finger -------------------------------------------------
+
+    /// Where an interface element shows on the screen (its pivot, through the interface camera).
+    glm::vec2 ScreenPointOf(engine::GameObject* element) {
+        engine::Camera* camera = UIManager::Instance() ? UIManager::Instance()->UICamera() : nullptr;
+        if (!element || !camera) return {-1.0f, -1.0f};
+        glm::vec3 p = camera->WorldToScreenPoint(element->GetTransform()->Position());
+        return {p.x, p.y};
+    }
+    /// The object at path below an open panel, or null.
+    engine::GameObject* PanelPart(const char* panel, const char* path) {
+        UIBase* ui = UIManager::Instance() ? UIManager::Instance()->GetPanelTrans(panel) : nullptr;
+        return ui ? HelperFunc::FindGo(ui->GetGameObject(), path) : nullptr;
+    }
+    /// A finger lands and lifts one frame later.
+    void Tap(glm::vec2 at) {
+        _host->Press(at.x, at.y);
+        _host->Step();
+        _host->Release(at.x, at.y);
+        _host->Step();
+    }
+    void TapPanel(const char* panel, const char* path) { Tap(ScreenPointOf(PanelPart(panel, path))); }
+    /// The start panel's play: the level panel opens and the level is played.
+    bool Play() {
+        TapPanel("UIStartPanel", "Active/StartBg");
+        return State() == GameState::LevelPlaying;
+    }
+    /// Screen pixels that move the bead by a world offset along x and z (the drag's own scaling).
+    glm::vec2 BeadDrag(glm::vec2 worldXZ) {
+        const float speed = Bead::Instance()->MoveSpeed();
+        return {worldXZ.x / speed, worldXZ.y / (speed * 1.2f)};
+    }
+    /// A finger held down at from, moved in even steps, one a frame, to from + by.
+    void Drag(glm::vec2 from, glm::vec2 by, int frames) {
+        for (int i = 1; i <= frames; ++i) {
+            const glm::vec2 p = from + by * (static_cast<float>(i) / static_cast<float>(frames));
+            _host->Move(p.x, p.y);
+            _host->Step();
+        }
+    }
+
+    /// The component in a loaded level scene (not the first scene), without making one.
+    template <class T>
+    T* FindObjectInLevel() {
+        for (T* t : engine::FindObjectsOfType<T>()) return t;
+        return nullptr;
+    }
+    engine::Scene* LevelScene() {
+        for (engine::Scene* s : GetEngine().Scenes().LoadedScenes())
+            if (s->Name().rfind("Level_", 0) == 0) return s;
+        return nullptr;
+    }
+
+    /// Puts every ball on the region of its own kind, resting just above it.
+    void SortAllBalls() {
+        RegionMgr* regions = RegionMgr::Instance();
+        int i = 0;
+        for (const auto& ref : BallMgr::Instance()->Balls()) {
+            Ball* ball = ref.Get();
+            if (!ball) continue;
+            engine::Transform* region = regions->GetRegion(ball->BallType())->GetTransform();
+            // A grid of rows over the region so that the balls do not start inside one another.
+            const int col = i % 6, row = (i / 6) % 16;
+            ball->GetTransform()->SetPosition(region->Position() + glm::vec3(-0.75f + 0.3f * col, 0.2f, -2.4f + 0.3f * row));
+            if (auto* rb = ball->Rigidbody()) rb->SetVelocity(glm::vec3(0.0f));
+            ++i;
+        }
+    }
+
+private:
+    TempDir _data;
+    engine::AssetStore _store;
+    std::unique_ptr<engine::HeadlessHost> _host;
+};
+
+}  // namespace level
