@@ -1,5 +1,7 @@
 #include "game/flow/GameMgr.h"
 
+#include "engine/core/TypeRegistry.h"
+
 #include "game/data/GameDataAdapter.h"
 #include "game/data/VibrationManager.h"
 #include "game/flow/EventManager.h"

@@ -9,7 +9,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Signal.h"
 #include "engine/core/Transform.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 
 #include <memory>
 #include <string>

@@ -1,5 +1,7 @@
 #include "game/flow/Singleton.h"
 
+#include "engine/core/TypeRegistry.h"
+
 namespace singleton_detail {
 bool GameIsQuitting() {
     engine::Engine* e = engine::Engine::CurrentOrNull();

@@ -1,5 +1,7 @@
 #include "game/helpers/BaseDatabaseAsset.h"
 
+#include "engine/core/TypeRegistry.h"
+
 #include <fmt/format.h>
 
 std::string BaseDatabaseAsset::Name() const {

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 
 #include <string>
 

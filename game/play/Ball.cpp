@@ -1,5 +1,7 @@
 #include "game/play/Ball.h"
 
+#include "engine/core/TypeRegistry.h"
+
 #include "game/data/VibrationManager.h"
 #include "game/play/BallMgr.h"
 #include "game/play/Bead.h"

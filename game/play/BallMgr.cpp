@@ -1,5 +1,7 @@
 #include "game/play/BallMgr.h"
 
+#include "engine/core/TypeRegistry.h"
+
 #include "game/flow/GameMgr.h"
 #include "game/play/Ball.h"
 #include "game/world/Region.h"

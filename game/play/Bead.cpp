@@ -1,5 +1,7 @@
 #include "game/play/Bead.h"
 
+#include "engine/core/TypeRegistry.h"
+
 #include "game/data/GameDataAdapter.h"
 #include "game/flow/GameMgr.h"
 #include "game/play/Ball.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 #include "game/flow/EventManager.h"
 #include "game/flow/GameEvents.h"
 #include "game/flow/GameTypes.h"

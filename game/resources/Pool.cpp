@@ -1,5 +1,7 @@
 #include "game/resources/Pool.h"
 
+#include "engine/core/TypeRegistry.h"
+
 #include "game/resources/Pools.h"
 
 #include "engine/core/GameObject.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/assets/Template.h"
 #include "engine/core/Object.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 
 #include <functional>
 #include <limits>

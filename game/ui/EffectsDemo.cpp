@@ -1,5 +1,7 @@
 #include "game/ui/EffectsDemo.h"
 
+#include "engine/core/TypeRegistry.h"
+
 #include "game/data/GameDataAdapter.h"
 #include "game/ui/AtlasManager.h"
 #include "game/ui/UIHelper.h"

@@ -2,6 +2,8 @@
 // that follows the pointer, and the step that initialises every loaded panel again.
 #include "game/ui/UIManager.h"
 
+#include "engine/core/TypeRegistry.h"
+
 #include "game/data/GameDataAdapter.h"
 #include "game/helpers/HelperFunc.h"
 #include "game/ui/AtlasManager.h"

@@ -1,5 +1,7 @@
 #include "game/world/Bottle.h"
 
+#include "engine/core/TypeRegistry.h"
+
 #include "game/helpers/HelperFunc.h"
 
 #include "engine/core/MathUtil.h"

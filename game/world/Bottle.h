@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 
 /// One of the two glue bottles of the win show: it tips over to pour while the finger is down and
 /// shows its stream only while tipped far enough.

@@ -1,5 +1,7 @@
 #include "game/world/Region.h"
 
+#include "engine/core/TypeRegistry.h"
+
 #include "game/play/BallMgr.h"
 #include "game/resources/AutoDestroy.h"
 #include "game/world/ContentTools.h"

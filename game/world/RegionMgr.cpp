@@ -1,7 +1,8 @@
 #include "game/world/RegionMgr.h"
 
-#include "game/data/ComfortSettings.h"
+#include "engine/core/TypeRegistry.h"
 
+#include "game/data/ComfortSettings.h"
 #include "game/flow/EventManager.h"
 #include "game/flow/GameEvents.h"
 #include "game/flow/GameMgr.h"

@@ -45,11 +45,11 @@ public:
         : _store(std::move(storeRoot)) {
         engine::AssetStore::SetCurrent(&_store);
         engine::HostOptions o;
-        o.headless = true;
-        o.dataDir = _data.Root();
+        o.Headless = true;
+        o.DataDir = _data.Root();
         if (screen) {
-            o.width = screen->x;
-            o.height = screen->y;
+            o.Width = screen->x;
+            o.Height = screen->y;
         }
         _host = std::make_unique<engine::HeadlessHost>(o);
         if (storedLevel) _host->Settings().SetInt("KeyLevel", *storedLevel);

@@ -34,8 +34,8 @@ protected:
         store = std::make_unique<engine::AssetStore>(root);
         engine::AssetStore::SetCurrent(store.get());
         engine::HostOptions o;
-        o.headless = true;
-        o.dataDir = data.Root();
+        o.Headless = true;
+        o.DataDir = data.Root();
         host = std::make_unique<engine::HeadlessHost>(o);
         host->Settings().SetInt("KeyLevel", storedLevel);
         GameDataAdapter::Load();
