@@ -88,6 +88,32 @@ TEST(HoldFreeCollecting, TwoTapsCatchAndDropTheSameBallsAsAHeldPress) {
     for (size_t i = 0; i < held.after.size(); ++i) EXPECT_EQ(tapped.after[i], held.after[i]) << "ball " << i;
 }
 
+TEST(HoldFreeCollecting, ADragWhileCollectingMovesTheBeadAndOnlyATapLetsGo) {
+    ComfortRun run({{ComfortSettings::KeyHoldFree, 1}});
+    ASSERT_TRUE(run.StartGame());
+    ASSERT_TRUE(run.Play());
+    EXPECT_FALSE(Bead::Instance()->GetInputCtrl()->IsCheckOn()) << "the tap on the start panel does not collect";
+    engine::HeadlessHost& host = run.Host();
+    run.Tap(kBoard);
+    const InputCtrl* input = Bead::Instance()->GetInputCtrl();
+    ASSERT_TRUE(input->IsCheckOn());
+    const glm::vec3 before = Bead::Instance()->GetTransform()->Position();
+    host.Press(kBoard.x, kBoard.y);
+    host.Step();
+    for (int i = 1; i <= 10; ++i) {
+        host.Move(kBoard.x - 10.0f * static_cast<float>(i), kBoard.y);
+        host.Step();
+    }
+    host.Release(kBoard.x - 100.0f, kBoard.y);
+    host.Step();
+    EXPECT_TRUE(input->IsCheckOn()) << "a drag is no tap";
+    EXPECT_LT(Bead::Instance()->GetTransform()->Position().x, before.x - 0.5f) << "the drag moved the bead";
+    run.Steps(10);
+    EXPECT_TRUE(input->IsCheckOn());
+    run.Tap(kBoard);
+    EXPECT_FALSE(input->IsCheckOn());
+}
+
 // ---- the win show --------------------------------------------------------------------------
 
 struct Show {
