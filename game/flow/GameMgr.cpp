@@ -3,6 +3,7 @@
 #include "engine/core/TypeRegistry.h"
 
 #include "game/data/GameDataAdapter.h"
+#include "game/data/GameSounds.h"
 #include "game/data/VibrationManager.h"
 #include "game/flow/EventManager.h"
 #include "game/flow/GameEvents.h"
@@ -276,6 +277,7 @@ void GameMgr::LevelWinEnter() {
     ClosePanel("UIMainPanel");
     if (auto* level = LevelAnalytics()) level->ProgressionComplete();
     VibrationManager::Vibrate(kWinVibrationMs);
+    GameSounds::Cue(GameSounds::Win);
     engine::Ref<GameMgr> self(this);
     engine::Sequence::Create()
         .AppendInterval(1.0f)
@@ -295,5 +297,6 @@ void GameMgr::LevelWinEnter() {
 void GameMgr::LevelFailEnter() {
     ClosePanel("UIMainPanel");
     OpenPanel("UIFailPanel");
+    GameSounds::Cue(GameSounds::Fail);
     if (auto* level = LevelAnalytics()) level->ProgressionFailed();
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/TypeRegistry.h"
 
+#include "game/data/GameSounds.h"
 #include "game/data/VibrationManager.h"
 #include "game/play/BallMgr.h"
 #include "game/play/Bead.h"
@@ -101,6 +102,7 @@ void Ball::Stop() {
     _isSet = false;
     _isCanCheckColision = true;
     VibrationManager::Vibrate(20);
+    GameSounds::Cue(GameSounds::Catch);
     GetGameObject()->SetActive(false);
     _isFly = false;
 }

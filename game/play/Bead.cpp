@@ -3,6 +3,7 @@
 #include "engine/core/TypeRegistry.h"
 
 #include "game/data/GameDataAdapter.h"
+#include "game/data/GameSounds.h"
 #include "game/flow/GameMgr.h"
 #include "game/play/Ball.h"
 #include "game/world/ContentTools.h"
@@ -156,7 +157,10 @@ void Bead::BallUpdate() {
 
 void Bead::OnClickUp() {
     // One drop at a time: balls caught during a running drop join it, as it walks the same list.
-    if (!_balls.empty() && !_dropRoutine.IsRunning()) _dropRoutine = StartRoutine(DropBalls());
+    if (!_balls.empty() && !_dropRoutine.IsRunning()) {
+        GameSounds::Cue(GameSounds::Drop);
+        _dropRoutine = StartRoutine(DropBalls());
+    }
     SetEffectState(false);
     SetParticlesActive(false);
 }

@@ -1,5 +1,6 @@
 #include "game/ui/UIBase.h"
 
+#include "game/data/GameSounds.h"
 #include "game/helpers/HelperFunc.h"
 #include "game/resources/AssetManager.h"
 #include "game/ui/EventTriggerListener.h"
@@ -42,6 +43,10 @@ void UIBase::OnClose() {
 void UIBase::OnDelete(bool openNew) {
     OnPlayAudio("1005");
     if (UIManager* mgr = UIManager::Instance()) mgr->DeletePanel(PanelName, openNew);
+}
+
+void UIBase::OnPlayAudio(const std::string& audioId) {
+    if (audioId == kClickAudioId) GameSounds::Cue(GameSounds::Click);
 }
 
 void UIBase::Setlayer(int layer) { GetTransform()->SetSiblingIndex(layer); }

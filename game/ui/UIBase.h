@@ -20,6 +20,9 @@ using UIArgs = std::vector<std::any>;
 /// texts, delete) and the pointer hooks a panel puts on its elements.
 struct UISettingSwitches;
 
+/// The sound id the panels hand to OnPlayAudio for their clicks.
+inline constexpr const char* kClickAudioId = "1009";
+
 class UIBase : public engine::Behaviour {
 public:
     using GoCallback = std::function<void(engine::GameObject*)>;
@@ -38,8 +41,8 @@ public:
     virtual void OnUpdateText() {}
     /// Has the manager destroy the panel.
     virtual void OnDelete(bool openNew);
-    /// Sound hooks; the base makes no sound.
-    virtual void OnPlayAudio(const std::string& /*audioId*/) {}
+    /// Sound hooks: a panel click's id (kClickAudioId) plays the click cue; other ids make no sound.
+    virtual void OnPlayAudio(const std::string& audioId);
     virtual void OnStopAudio(const std::string& /*audioId*/) {}
     /// A sub-template asked for with InitPanel has been cloned.
     virtual void OnLoadSucess(const std::string& /*pName*/, engine::GameObject* /*go*/, const UIArgs& /*objs*/) {}

@@ -1,5 +1,6 @@
 #include "game/ui/UIComfortButton.h"
 
+#include "game/data/GameSounds.h"
 #include "game/flow/GameMgr.h"
 #include "game/ui/ComfortMgr.h"
 #include "game/ui/EventTriggerListener.h"
@@ -37,6 +38,7 @@ void UIComfortButton::Awake() {
 }
 
 void UIComfortButton::Click() {
+    GameSounds::Cue(GameSounds::Click);
     if (_action == "Restart") {
         ComfortMgr::Restart();
     } else if (_action == "Settings") {

@@ -3,6 +3,7 @@
 #include "engine/core/TypeRegistry.h"
 
 #include "game/data/ComfortSettings.h"
+#include "game/data/GameSounds.h"
 #include "game/flow/EventManager.h"
 #include "game/flow/GameEvents.h"
 #include "game/flow/GameMgr.h"
@@ -117,10 +118,12 @@ void RegionMgr::FreezUpdate() {
         _isFreez = true;
         _isFreezUpdate = true;
         SetBottleState(false);
+        SetPourSound(true);
     }
     if (holdFree ? stopTap : engine::Input::PointerUp()) {
         _isFreez = false;
         SetBottleState(true);
+        SetPourSound(false);
     }
     if (!_isFreez) return;
 
@@ -130,9 +133,19 @@ void RegionMgr::FreezUpdate() {
         if (BallMgr* roster = BallMgr::Instance()) roster->Freez();
         Freez();
         HideBottle();
+        SetPourSound(false);
         if (GameMgr* flow = GameMgr::Instance()) flow->ChangeState(GameState::Show);
     }
     Tool::EventManager::TriggerEvent(UISetSliderValue(_freezScale));
+}
+
+void RegionMgr::SetPourSound(bool on) {
+    if (on == _pourSounding) return;
+    _pourSounding = on;
+    if (on)
+        GameSounds::StartLoop(GameSounds::Pour);
+    else
+        GameSounds::StopLoop(GameSounds::Pour);
 }
 
 void RegionMgr::SetGlueSize(float size) {

@@ -44,6 +44,8 @@ public:
     void SetGlueSize(float size);
     /// Tips both bottles over (false) or back upright (true).
     void SetBottleState(bool isReset);
+    /// Starts or ends the pour's loop, once per change.
+    void SetPourSound(bool on);
     /// Freezes the fill objects resting on a region onto the board.
     void Freez();
     /// Deactivates both bottles.
@@ -82,6 +84,7 @@ private:
     std::map<BallType, engine::Ref<Region>> _cache;
     bool _isFreez = false;
     bool _isFreezUpdate = false;
+    bool _pourSounding = false;
     bool _isRotate = false;
     float _freezScale = 0.0f;
     glm::vec3 _originLeftBottlePos{0.0f};

@@ -3,6 +3,7 @@
 // turn, and the success panel's continue.
 #include "LevelRun.h"
 
+#include "data/AudioMrg.h"
 #include "data/GameDataAdapter.h"
 #include "flow/EventManager.h"
 #include "flow/GameEvents.h"
@@ -20,6 +21,7 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <string>
 #include <vector>
 
 using namespace engine;
@@ -49,6 +51,17 @@ void Script(LevelRun& run, const char* file) {
     run.Host().SetScript(script);
 }
 
+// The state the game was in when each clip first started to sound (a carrier of the sound player
+// is named after its clip).
+struct SoundsHeard {
+    std::map<std::string, GameState> firstIn;
+    void Listen(GameState now) {
+        if (AudioMrg* audio = AudioMrg::Instance())
+            for (const auto& ref : audio->PlayList())
+                if (engine::GameObject* carrier = ref.Get()) firstIn.try_emplace(carrier->Name(), now);
+    }
+};
+
 TEST(ScriptedLevel, AFingerWinsLevelOneAndTheShowRunsToTheNextLevel) {
     LevelRun run(std::nullopt, level::StoreRoot(), glm::ivec2(540, 960));
     ASSERT_NO_FATAL_FAILURE(Script(run, "WinLevel1.input"));
@@ -64,8 +77,10 @@ TEST(ScriptedLevel, AFingerWinsLevelOneAndTheShowRunsToTheNextLevel) {
     std::map<BallType, int> caughtOf;
     float turnedAtWin = -1.0f;
     int awakeAfterRain = -1;
+    SoundsHeard sounds;
     ASSERT_TRUE(run.RunUntil([&] {
         const GameState now = run.State();
+        sounds.Listen(now);
         if (states.empty() || states.back() != now) {
             states.push_back(now);
             times.push_back(run.Host().HostTime());
@@ -116,6 +131,16 @@ TEST(ScriptedLevel, AFingerWinsLevelOneAndTheShowRunsToTheNextLevel) {
     EXPECT_EQ(run.Host().Settings().GetInt("KeyLevel", 0), 2) << "the stored level advanced";
     // A short buzz for each ball taken into the bead, a long one for the win.
     EXPECT_EQ(std::count(phone.buzzes.begin(), phone.buzzes.end(), 1000), 1);
+    // Each cue at its moment: catching, letting go and the kind button's click in play, the pour while
+    // the glue rises, the win with the win.
+    const std::map<std::string, GameState> cues{{"catch", GameState::LevelPlaying}, {"drop", GameState::LevelPlaying},
+                                                {"pour", GameState::Freez},         {"win", GameState::LevelWin},
+                                                {"click", GameState::LevelPlaying}};
+    for (const auto& [clip, state] : cues) {
+        ASSERT_TRUE(sounds.firstIn.count(clip)) << clip << " never sounded";
+        EXPECT_EQ(sounds.firstIn[clip], state) << clip;
+    }
+    EXPECT_FALSE(sounds.firstIn.count("fail"));
     EXPECT_GE(std::count(phone.buzzes.begin(), phone.buzzes.end(), 20), neededLeft + neededRight);
     engine::SetVibrator(nullptr);
 }
@@ -127,8 +152,10 @@ TEST(ScriptedLevel, AFingerThatDropsHalfAKindOffTheBoardLosesAndRetriesTheSameLe
     run.LoadMain();
     std::vector<GameState> states;
     int handleLost = -1, leftAtLoss = -1, spawned = 0;
+    SoundsHeard sounds;
     ASSERT_TRUE(run.RunUntil([&] {
         const GameState now = run.State();
+        sounds.Listen(now);
         if (states.empty() || states.back() != now) {
             states.push_back(now);
             if (now == GameState::LevelFail) {
@@ -142,6 +169,9 @@ TEST(ScriptedLevel, AFingerThatDropsHalfAKindOffTheBoardLosesAndRetriesTheSameLe
     const std::vector<GameState> expected{GameState::GameStart, GameState::LevelStart, GameState::LevelPlaying,
                                           GameState::LevelFail, GameState::LevelStart};
     EXPECT_EQ(states, expected);
+    ASSERT_TRUE(sounds.firstIn.count("fail"));
+    EXPECT_EQ(sounds.firstIn["fail"], GameState::LevelFail);
+    EXPECT_FALSE(sounds.firstIn.count("win"));
     EXPECT_LE(leftAtLoss, spawned / 2) << "lost once half of them fell off (several may fall in one frame)";
     EXPECT_GE(leftAtLoss, spawned / 2 - 3);
     EXPECT_EQ(run.LevelScene()->Name(), "Level_4");
