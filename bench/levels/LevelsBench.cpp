@@ -20,12 +20,8 @@ void Report(benchmark::State& state, double cpuMs, int64_t frames, int drawCalls
     state.counters["max_draw_calls"] = maxDrawCalls;
 }
 
-void BM_LevelPlay(benchmark::State& state) {
-    LevelSession session(static_cast<int>(state.range(0)), kWidth, kHeight);
-    if (!session.Valid() || !session.Load() || !session.Play()) {
-        state.SkipWithError("the level did not start");
-        return;
-    }
+// Every iteration one frame of the session as it stands; the figures of them all.
+void DrawFrames(benchmark::State& state, LevelSession& session) {
     double cpu = 0.0;
     int calls = 0, most = 0;
     for (auto _ : state) {
@@ -35,6 +31,15 @@ void BM_LevelPlay(benchmark::State& state) {
         most = std::max(most, f.drawCalls);
     }
     Report(state, cpu, state.iterations(), calls, most);
+}
+
+void BM_LevelPlay(benchmark::State& state) {
+    LevelSession session(static_cast<int>(state.range(0)), kWidth, kHeight);
+    if (!session.Valid() || !session.Load() || !session.Play()) {
+        state.SkipWithError("the level did not start");
+        return;
+    }
+    DrawFrames(state, session);
 }
 BENCHMARK(BM_LevelPlay)->DenseRange(1, 6)->Iterations(240)->Unit(benchmark::kMillisecond);
 
@@ -46,15 +51,7 @@ void BM_LevelCollect(benchmark::State& state) {
         return;
     }
     session.HoldOverTheBalls();
-    double cpu = 0.0;
-    int calls = 0, most = 0;
-    for (auto _ : state) {
-        const LevelSession::Frame f = session.DrawFrame();
-        cpu += f.cpuMs;
-        calls = f.drawCalls;
-        most = std::max(most, f.drawCalls);
-    }
-    Report(state, cpu, state.iterations(), calls, most);
+    DrawFrames(state, session);
 }
 BENCHMARK(BM_LevelCollect)->DenseRange(1, 6)->Iterations(240)->Unit(benchmark::kMillisecond);
 
@@ -67,15 +64,7 @@ void BM_LevelWinShow(benchmark::State& state) {
         return;
     }
     session.HoldFinger();
-    double cpu = 0.0;
-    int calls = 0, most = 0;
-    for (auto _ : state) {
-        const LevelSession::Frame f = session.DrawFrame();
-        cpu += f.cpuMs;
-        calls = f.drawCalls;
-        most = std::max(most, f.drawCalls);
-    }
-    Report(state, cpu, state.iterations(), calls, most);
+    DrawFrames(state, session);
     state.counters["reached_the_turn"] = session.State() == GameState::Rotate || session.State() == GameState::LevelWin;
 }
 BENCHMARK(BM_LevelWinShow)->DenseRange(1, 6)->Iterations(900)->Unit(benchmark::kMillisecond);

@@ -53,18 +53,28 @@ bool OnLayer(const glm::vec3& worldPos, const engine::RectTransform& rect, glm::
     return engine::ui::ScreenToWorldOnRect(rect, {screen.x, screen.y}, camera, p);
 }
 
-}  // namespace
-
-void UIHelper::SpawnFloatText(const glm::vec3& worldPos, float offset, const engine::Color& color, const std::string& floatString) {
-    engine::RectTransform* rect = Layer(1);
+// A pooled float text, placed where the world point is seen on the layer when it is seen there
+// (placed; p its place on the layer), else left where the pool put it.
+engine::GameObject* SpawnTextOnLayer(engine::RectTransform* rect, const glm::vec3& worldPos, glm::vec3& p, bool& placed) {
     engine::GameObject* obj = Pools::Spawn("FloatText", glm::vec3(0.0f), kZeroRotation);
-    if (!obj) return;
-    glm::vec3 p(0.0f);
-    if (rect && OnLayer(worldPos, *rect, p)) {
+    if (!obj) return nullptr;
+    placed = rect && OnLayer(worldPos, *rect, p);
+    if (placed) {
         obj->GetTransform()->SetParent(rect, true);
         obj->GetTransform()->SetLocalScale(glm::vec3(1.0f));
         obj->GetTransform()->SetPosition(p);
     }
+    return obj;
+}
+
+}  // namespace
+
+void UIHelper::SpawnFloatText(const glm::vec3& worldPos, float offset, const engine::Color& color, const std::string& floatString) {
+    engine::RectTransform* rect = Layer(1);
+    glm::vec3 p(0.0f);
+    bool placed = false;
+    engine::GameObject* obj = SpawnTextOnLayer(rect, worldPos, p, placed);
+    if (!obj) return;
     if (auto* text = obj->GetComponentInChildren<UIText>()) {
         text->SetColor(color);
         text->SetText(floatString);
@@ -76,15 +86,11 @@ void UIHelper::SpawnFloatText(const glm::vec3& worldPos, float offset, const eng
 
 void UIHelper::SpawnFloatTipText(const glm::vec3& worldPos, float offset, const std::string& floatString) {
     engine::RectTransform* rect = Layer(2);
-    engine::GameObject* obj = Pools::Spawn("FloatText", glm::vec3(0.0f), kZeroRotation);
-    if (!obj) return;
     glm::vec3 p(0.0f);
-    if (rect && OnLayer(worldPos, *rect, p)) {
-        obj->GetTransform()->SetParent(rect, true);
-        obj->GetTransform()->SetLocalScale(glm::vec3(1.0f));
-        obj->GetTransform()->SetPosition(p);
-        obj->GetTransform()->SetAsLastSibling();
-    }
+    bool placed = false;
+    engine::GameObject* obj = SpawnTextOnLayer(rect, worldPos, p, placed);
+    if (!obj) return;
+    if (placed) obj->GetTransform()->SetAsLastSibling();
     for (UIText* text : obj->GetComponentsInChildren<UIText>()) text->SetText(floatString);
     Fade(obj, 0.5f);
     engine::Ref<engine::GameObject> handle(obj);
