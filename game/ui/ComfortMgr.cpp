@@ -16,7 +16,9 @@
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -52,6 +54,27 @@ void ScaleElement(engine::GameObject* go, float scale) {
     if (button && rect) rect->SetSizeDelta(base->SizeDelta * scale);
 }
 
+// The level panel's pour tip says what the finger does: hold, or with tap-to-pour on, tap.
+const char* const kTipPath = "Active/Tip/Text";
+const char* const kTapTip = "TAP TO POUR THE GLUE";
+
+class UIHoldTip : public engine::Component {
+public:
+    std::string Text;
+};
+
+void SayHowToPour(engine::GameObject* root) {
+    engine::Transform* at = root->GetTransform()->Find(kTipPath);
+    engine::Text* tip = at ? at->GetGameObject()->GetComponent<engine::Text>() : nullptr;
+    if (!tip) return;
+    UIHoldTip* hold = tip->GetGameObject()->GetComponent<UIHoldTip>();
+    if (!hold) {
+        hold = tip->GetGameObject()->AddComponent<UIHoldTip>();
+        hold->Text = tip->GetText();
+    }
+    tip->SetText(ComfortSettings::HoldFree() ? kTapTip : hold->Text);
+}
+
 void ScaleTree(engine::GameObject* go, float scale) {
     ScaleElement(go, scale);
     engine::Transform* t = go->GetTransform();
@@ -61,6 +84,7 @@ void ScaleTree(engine::GameObject* go, float scale) {
 }  // namespace
 
 GLUESORT_REGISTER_COMPONENT(UIBaseSize, engine::Component);
+GLUESORT_REGISTER_COMPONENT(UIHoldTip, engine::Component);
 
 GameMgr* ComfortMgr::LiveGame() {
     static engine::Ref<GameMgr> found;
@@ -79,7 +103,7 @@ void ComfortMgr::Start() {
     if (UIManager* ui = UIManager::Instance())
         _openCall = ui->AddOpenCall([](const std::string& name) {
             if (UIManager* m = UIManager::Instance())
-                if (UIBase* panel = m->GetPanelTrans(name)) ApplyTextSize(panel->GetGameObject());
+                if (UIBase* panel = m->GetPanelTrans(name)) ApplyToPanel(panel->GetGameObject());
         });
 }
 
@@ -115,14 +139,16 @@ bool ComfortMgr::Restart() {
     return true;
 }
 
-void ComfortMgr::ApplyTextSize(engine::GameObject* root) {
-    if (root) ScaleTree(root, ComfortSettings::LargeText() ? ComfortSettings::LargeScale : 1.0f);
+void ComfortMgr::ApplyToPanel(engine::GameObject* root) {
+    if (!root) return;
+    ScaleTree(root, ComfortSettings::LargeText() ? ComfortSettings::LargeScale : 1.0f);
+    SayHowToPour(root);
 }
 
-void ComfortMgr::ApplyTextSizeToPanels() {
+void ComfortMgr::ApplyToPanels() {
     if (UIManager* ui = UIManager::Instance())
         for (const auto& [name, panel] : ui->AllPanels())
-            if (UIBase* p = panel.Get()) ApplyTextSize(p->GetGameObject());
+            if (UIBase* p = panel.Get()) ApplyToPanel(p->GetGameObject());
 }
 
 engine::CanvasGroup* ComfortMgr::Curtain() {
@@ -136,8 +162,11 @@ engine::CanvasGroup* ComfortMgr::Curtain() {
         return nullptr;
     }
     engine::GameObject* go = engine::Instantiate(*made, layer->GetTransform());
-    // Below every panel: it hides the board, not the interface.
+    // Below every panel: it hides the board, not the interface. It takes the colour behind the
+    // board, so that covering the board changes the picture as little as it can.
     go->GetTransform()->SetAsFirstSibling();
+    if (engine::Camera* camera = engine::Camera::Main())
+        if (auto* image = go->GetComponent<engine::Image>()) image->SetColor(camera->BackgroundColor());
     _curtain = go;
     return go->GetComponent<engine::CanvasGroup>();
 }

@@ -9,8 +9,8 @@ class GameObject;
 }  // namespace engine
 
 /// The player's comfort options at work beside the flow controller: the R key and the restart
-/// button, texts and buttons drawn larger, the frame cap handed to the host, and with reduced
-/// motion a curtain that fades over the board's flight and turn in the win show.
+/// button, texts and buttons drawn larger, the pour tip's words, the frame cap handed to the host,
+/// and with reduced motion a curtain that fades over the board's flight and turn in the win show.
 class ComfortMgr : public engine::Behaviour {
 public:
     /// The comfort manager on the controller's object, made when there is none.
@@ -24,10 +24,11 @@ public:
     /// The flow controller when one runs, without making one (panels are also shown without a game).
     static GameMgr* LiveGame();
 
-    /// Panel texts and buttons at the size the option asks for, below root.
-    static void ApplyTextSize(engine::GameObject* root);
+    /// The options as a panel shows them, below root: texts and buttons at the size asked for, and
+    /// the pour tip saying tap when tap-to-pour is on.
+    static void ApplyToPanel(engine::GameObject* root);
     /// The same for every loaded panel.
-    static void ApplyTextSizeToPanels();
+    static void ApplyToPanels();
 
     /// Seconds the curtain takes to come and to go.
     static constexpr float CurtainFadeSeconds = 0.3f;

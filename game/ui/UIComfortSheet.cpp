@@ -51,11 +51,14 @@ void UIComfortSheet::OnOpen(const UIArgs& objs) {
 
 void UIComfortSheet::Flip(size_t row) {
     switch (row) {
-        case 0: ComfortSettings::SetHoldFree(!ComfortSettings::HoldFree()); break;
+        case 0:
+            ComfortSettings::SetHoldFree(!ComfortSettings::HoldFree());
+            ComfortMgr::ApplyToPanels();
+            break;
         case 1: ComfortSettings::SetReducedMotion(!ComfortSettings::ReducedMotion()); break;
         case 2:
             ComfortSettings::SetLargeText(!ComfortSettings::LargeText());
-            ComfortMgr::ApplyTextSizeToPanels();
+            ComfortMgr::ApplyToPanels();
             break;
         case 3: ComfortSettings::SetFrameCap(NextCap(ComfortSettings::FrameCap())); break;
         default: return;

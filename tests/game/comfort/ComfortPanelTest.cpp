@@ -59,6 +59,12 @@ TEST(ComfortSheet, OpensFromBothPanelsStoresItsOwnKeysAndKeepsThemOverARestart) 
         Flip(run, "FrameCap");
         EXPECT_FALSE(Bead::Instance()->GetInputCtrl()->IsCheckOn()) << "tap-to-collect is on, yet the tap did not collect";
         EXPECT_EQ(Sheet(run)->LabelOf("FrameCap"), "FRAME CAP: 60 FPS");
+        const engine::Text* tip = HelperFunc::FindComponent<engine::Text>(run.Panel("UIMainPanel")->GetGameObject(), "Active/Tip/Text");
+        ASSERT_NE(tip, nullptr);
+        EXPECT_EQ(tip->GetText(), "TAP TO POUR THE GLUE") << "the pour tip says what the finger does";
+        Flip(run, "HoldFree");
+        EXPECT_EQ(tip->GetText(), "HOLD TO POUR THE GLUE");
+        Flip(run, "HoldFree");
         EXPECT_TRUE(ComfortSettings::HoldFree());
         EXPECT_EQ(store.GetInt(ComfortSettings::KeyHoldFree, -1), 1);
         EXPECT_EQ(store.GetInt(ComfortSettings::KeyReducedMotion, -1), 1);
@@ -138,7 +144,7 @@ TEST(LargerText, PanelsTextsAndButtonsGrowByAQuarterAndComeBack) {
 
     // The fail panel stands over the sheet now; the sheet's switch does this.
     ComfortSettings::SetLargeText(false);
-    ComfortMgr::ApplyTextSizeToPanels();
+    ComfortMgr::ApplyToPanels();
     EXPECT_EQ(restart->SizeDelta(), size);
     EXPECT_EQ(level->FontSize(), font);
     EXPECT_EQ(retry->FontSize(), 52);
