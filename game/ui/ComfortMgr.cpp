@@ -10,6 +10,7 @@
 #include "game/ui/UIManager.h"
 
 #include "engine/assets/AssetStore.h"
+#include "engine/assets/Material.h"
 #include "engine/assets/Template.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -17,6 +18,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -24,7 +26,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 
 GLUESORT_REGISTER_COMPONENT(ComfortMgr, engine::Behaviour);
 
@@ -162,13 +163,20 @@ engine::CanvasGroup* ComfortMgr::Curtain() {
         return nullptr;
     }
     engine::GameObject* go = engine::Instantiate(*made, layer->GetTransform());
-    // Below every panel: it hides the board, not the interface. It takes the colour behind the
-    // board, so that covering the board changes the picture as little as it can.
+    // Below every panel: it hides the board, not the interface.
     go->GetTransform()->SetAsFirstSibling();
-    if (engine::Camera* camera = engine::Camera::Main())
-        if (auto* image = go->GetComponent<engine::Image>()) image->SetColor(camera->BackgroundColor());
     _curtain = go;
     return go->GetComponent<engine::CanvasGroup>();
+}
+
+// The colour behind the board: the level's backdrop when it has one, else the camera's. The curtain
+// takes it, so that covering the board changes the picture as little as it can.
+engine::Color ComfortMgr::BackdropColor() {
+    if (engine::GameObject* backdrop = engine::GameObject::Find("Backdrop"))
+        if (auto* renderer = backdrop->GetComponent<engine::MeshRenderer>())
+            if (const auto& material = renderer->SharedMaterial()) return material->GetColor("_Color");
+    engine::Camera* camera = engine::Camera::Main();
+    return camera ? camera->BackgroundColor() : engine::Color{0.0f, 0.0f, 0.0f, 1.0f};
 }
 
 float ComfortMgr::CurtainAlpha() const {
@@ -185,6 +193,8 @@ void ComfortMgr::UpdateCurtain() {
     if (!cover && !_curtain) return;
     engine::CanvasGroup* group = Curtain();
     if (!group) return;
+    if (cover && group->Alpha() == 0.0f)
+        if (auto* image = group->GetGameObject()->GetComponent<engine::Image>()) image->SetColor(BackdropColor());
     const float step = engine::Time::UnscaledDeltaTime() / CurtainFadeSeconds;
     const float alpha = std::clamp(group->Alpha() + (cover ? step : -step), 0.0f, 1.0f);
     group->SetAlpha(alpha);

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Behaviour.h"
+#include "engine/core/Color.h"
 #include "engine/core/Object.h"
 
 class GameMgr;
@@ -41,6 +42,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    static engine::Color BackdropColor();
     void UpdateCurtain();
     engine::CanvasGroup* Curtain();
 
