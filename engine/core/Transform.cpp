@@ -1,6 +1,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/MathUtil.h"
@@ -26,6 +27,34 @@ void Transform::MarkDirty() {
 }
 
 uint64_t Transform::Version() const { return _version; }
+
+void Transform::SetStepStart(const glm::vec3& position, const glm::quat& rotation, uint64_t step) {
+    _stepStartPosition = position;
+    _stepStartRotation = rotation;
+    _stepVersion = _version;
+    _stepCount = step;
+}
+
+glm::mat4 Transform::RenderMatrix() const {
+    const glm::mat4& world = LocalToWorldMatrix();
+    if (_stepVersion != _version) return world;
+    Engine* engine = Engine::CurrentOrNull();
+    if (engine == nullptr) return world;
+    const TimeState& t = engine->Clock();
+    // A body the last step did not move is at rest (or was placed by hand): drawn where it is.
+    if (t.fixedStepCount != _stepCount || t.fixedDeltaTime <= 0.0f) return world;
+    // The frame's time lies this far into the next step; drawing the same share of the way through
+    // the last one keeps the motion even when frames and steps do not line up.
+    const float along = std::clamp(static_cast<float>(t.accumulator / t.fixedDeltaTime), 0.0f, 1.0f);
+    const glm::vec3 end(world[3]);
+    const glm::quat endRotation = Rotation();
+    glm::mat4 linear = world;
+    linear[3] = glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
+    const glm::quat turn = glm::slerp(_stepStartRotation, endRotation, along) * glm::inverse(endRotation);
+    glm::mat4 drawn = glm::mat4_cast(turn) * linear;
+    drawn[3] = glm::vec4(glm::mix(_stepStartPosition, end, along), 1.0f);
+    return drawn;
+}
 
 void Transform::SetLocalPosition(const glm::vec3& p) {
     _localPosition = p;

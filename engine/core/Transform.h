@@ -98,6 +98,14 @@ public:
     /// Increases whenever this transform's world placement may have changed.
     uint64_t Version() const;
 
+    /// Where the renderer draws the object: its world matrix, or, while the last physics step's
+    /// pose still stands, the pose between the step's start and end that matches the frame's time.
+    glm::mat4 RenderMatrix() const;
+    /// Render only: the world pose this transform had before the physics step `step` placed it. It
+    /// changes nothing the game reads; moving the transform otherwise, or a later step that leaves
+    /// it alone, ends the blend.
+    void SetStepStart(const glm::vec3& position, const glm::quat& rotation, uint64_t step);
+
 protected:
     /// Called after the world placement of this transform (or an ancestor) changed.
     virtual void OnTransformChanged() {}
@@ -116,6 +124,12 @@ private:
     mutable glm::mat4 _localToWorld{1.0f};
     mutable bool _dirty = true;
     uint64_t _version = 1;
+    // The pose before the last physics step, for drawing between steps; live while the version
+    // and the step count are the ones it was set at.
+    glm::vec3 _stepStartPosition{0.0f};
+    glm::quat _stepStartRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    uint64_t _stepVersion = 0;
+    uint64_t _stepCount = 0;
 };
 
 }  // namespace engine

@@ -17,6 +17,10 @@ int Input::FirstFingerId() {
     return t.empty() ? -1 : t.front().fingerId;
 }
 glm::ivec2 Input::ScreenSize() { return Get()._screen; }
+bool Input::KeyDown(std::string_view name) {
+    const auto& keys = Get()._keysDown;
+    return std::find(keys.begin(), keys.end(), name) != keys.end();
+}
 
 const Touch& Input::GetTouch(int index) {
     static const Touch none{};
@@ -27,6 +31,8 @@ const Touch& Input::GetTouch(int index) {
 
 void Input::OnFrameStart() {
     _down = _up = false;
+    _keysDown.swap(_keyQueue);
+    _keyQueue.clear();
     // Fingers lifted last frame leave now; the rest carry over without their edges.
     std::erase_if(_touches, [](const Touch& t) { return t.ended; });
     for (Touch& t : _touches) t.began = false, t.deltaPosition = {0, 0};

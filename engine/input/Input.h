@@ -7,6 +7,8 @@
 #include <deque>
 #include <functional>
 #include <vector>
+#include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -57,6 +59,10 @@ public:
     static int FirstFingerId();
     /// Screen size in pixels.
     static glm::ivec2 ScreenSize();
+    /// Host side: a key went down, by SDL's name for it ("R", "Escape"); the next frame sees it.
+    void PushKey(std::string_view name) { _keyQueue.emplace_back(name); }
+    /// Whether the key of that name went down this frame.
+    static bool KeyDown(std::string_view name);
 
     void OnFrameStart() override;
 
@@ -70,6 +76,7 @@ private:
     glm::vec2 _position{0.0f}, _delta{0.0f}, _lastPosition{0.0f};
     std::vector<Touch> _touches;
     int _primaryFinger = -2;  // finger driving the primary pointer; -1 mouse, -2 none
+    std::vector<std::string> _keyQueue, _keysDown;
 };
 
 }  // namespace engine

@@ -47,8 +47,13 @@ struct BulletParts {
 void BodyMotionState::setWorldTransform(const btTransform& t) {
     pose = t;
     PhysicsBody& b = *owner;
-    b.transform->SetPositionAndRotation(ToGlm(t.getOrigin()), ToGlm(t.getRotation()));
-    b.syncedVersion = b.transform->Version();
+    Transform& tr = *b.transform;
+    const bool blend = b.rigidbody != nullptr && b.rigidbody->Interpolate();
+    const glm::vec3 fromPosition = blend ? tr.Position() : glm::vec3(0.0f);
+    const glm::quat fromRotation = blend ? tr.Rotation() : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    tr.SetPositionAndRotation(ToGlm(t.getOrigin()), ToGlm(t.getRotation()));
+    b.syncedVersion = tr.Version();
+    if (blend) tr.SetStepStart(fromPosition, fromRotation, Engine::Current().Clock().fixedStepCount);
     ++b.world->_writesThisStep;
 }
 

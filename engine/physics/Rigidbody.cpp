@@ -18,6 +18,7 @@ void Rigidbody::Reflect(TypeBuilder<Rigidbody>& b) {
     b.Property("_angularDrag", &Rigidbody::AngularDrag, &Rigidbody::SetAngularDrag);
     b.Property("_useGravity", &Rigidbody::UseGravity, &Rigidbody::SetUseGravity);
     b.Property("_isKinematic", &Rigidbody::IsKinematic, &Rigidbody::SetIsKinematic);
+    b.Property("_interpolate", &Rigidbody::Interpolate, &Rigidbody::SetInterpolate);
 }
 
 namespace {

@@ -31,6 +31,10 @@ public:
     void SetUseGravity(bool on);
     bool IsKinematic() const { return _isKinematic; }
     void SetIsKinematic(bool on);
+    /// Whether the renderer draws the body between its last two physics steps, so that it moves
+    /// evenly on displays faster than the step rate; the physics itself is not touched.
+    bool Interpolate() const { return _interpolate; }
+    void SetInterpolate(bool on) { _interpolate = on; }
 
     /// World-space velocity in units per second.
     glm::vec3 Velocity() const;
@@ -65,6 +69,7 @@ private:
     float _angularDrag = 0.05f;
     bool _useGravity = true;
     bool _isKinematic = false;
+    bool _interpolate = false;
     // Velocities set before the body joined the world, applied when it does.
     glm::vec3 _pendingVelocity{0.0f};
     glm::vec3 _pendingAngularVelocity{0.0f};

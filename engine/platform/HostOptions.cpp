@@ -57,6 +57,9 @@ ParseResult ParseHostOptions(int argc, const char* const* argv, HostOptions& out
     app.add_option("--seconds", seconds, "Stop after S seconds of game time")->check(Decimal(0.0, kMaxSeconds, false));
     app.add_option("--frame-time", out.FrameTime, "Headless frame length in seconds")
         ->check(Decimal(kMinFrameTime, kMaxFrameTime, true));
+    int frameCap = -1;
+    app.add_option("--frame-cap", frameCap, "Window frames a second at most: 30, 60 or 0 for the display's rate")
+        ->check(CLI::IsMember({0, 30, 60}));
     app.add_option("--seed", out.Seed, "Seed of the random source")
         ->check(WholeNumber(0, std::numeric_limits<uint64_t>::max()));
     app.add_option("--width", width, "Screen width in pixels")->check(CLI::Range(1, 16384));
@@ -109,6 +112,7 @@ ParseResult ParseHostOptions(int argc, const char* const* argv, HostOptions& out
                                  *out.Seconds, out.FrameTime, *out.Seconds / out.FrameTime, kMaxFrames);
         return {false, 2};
     }
+    if (frameCap >= 0) out.FrameCap = frameCap;
     if (width > 0) out.Width = width;
     if (height > 0) out.Height = height;
     ParseLogLevel(level, out.MinLogLevel);

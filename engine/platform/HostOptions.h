@@ -25,6 +25,7 @@ struct HostOptions {
     std::optional<int64_t> Frames;   // stop after this many frames
     std::optional<double> Seconds;   // stop after this much game time
     double FrameTime = 1.0 / 60.0;   // headless frame length
+    std::optional<int> FrameCap;     // window frames a second at most (0: the display's rate)
     uint64_t Seed = 1;
     std::optional<int> Width, Height;
     std::string InputFile;

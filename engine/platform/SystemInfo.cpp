@@ -6,7 +6,11 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <charconv>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <vector>
 
 namespace engine::SystemInfo {
@@ -93,6 +97,80 @@ std::string LanguageFromSdl() {
 std::string Language() {
     std::string code = LanguageFromSdl();
     return code.empty() ? LanguageFromEnvironment() : code;
+}
+
+namespace {
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r' || s.front() == '\'')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n' || s.back() == '\''))
+        s.remove_suffix(1);
+    return s;
+}
+
+std::filesystem::path ConfigFolder() {
+    if (std::filesystem::path xdg(Env("XDG_CONFIG_HOME")); xdg.is_absolute()) return xdg;
+    std::filesystem::path home = HomeFolder();
+    return home.empty() ? home : home / ".config";
+}
+
+bool OnGnomeDesktop() {
+    const std::string_view desktop = Env("XDG_CURRENT_DESKTOP");
+    for (std::string_view name : {"GNOME", "Unity", "Budgie", "Cinnamon", "Pantheon"})
+        if (desktop.find(name) != std::string_view::npos) return true;
+    return false;
+}
+
+}  // namespace
+
+std::optional<bool> ReducedMotionFromKdeGlobals(std::string_view text) {
+    std::optional<bool> found;
+    bool inKde = false;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = Trim(text.substr(start, end - start));
+        start = end + 1;
+        if (!line.empty() && line.front() == '[') {
+            inKde = line == "[KDE]";
+            continue;
+        }
+        if (!inKde) continue;
+        const size_t eq = line.find('=');
+        if (eq == std::string_view::npos || Trim(line.substr(0, eq)) != "AnimationDurationFactor") continue;
+        std::string_view value = Trim(line.substr(eq + 1));
+        double factor = 0.0;
+        auto [p, ec] = std::from_chars(value.data(), value.data() + value.size(), factor);
+        if (ec == std::errc() && p == value.data() + value.size() && factor >= 0.0) found = factor == 0.0;
+    }
+    return found;
+}
+
+std::optional<bool> ReducedMotionFromGnome(std::string_view answer) {
+    answer = Trim(answer);
+    if (answer == "false") return true;
+    if (answer == "true") return false;
+    return std::nullopt;
+}
+
+std::optional<bool> PrefersReducedMotion() {
+    if (std::filesystem::path config = ConfigFolder(); !config.empty()) {
+        std::ifstream in(config / "kdeglobals");
+        if (in) {
+            std::ostringstream text;
+            text << in.rdbuf();
+            if (auto kde = ReducedMotionFromKdeGlobals(text.str())) return kde;
+        }
+    }
+    if (!OnGnomeDesktop()) return std::nullopt;
+    // A fixed command with nothing from outside in it; its answer is one word.
+    FILE* pipe = popen("gsettings get org.gnome.desktop.interface enable-animations 2>/dev/null", "r");
+    if (pipe == nullptr) return std::nullopt;
+    char buffer[64] = {};
+    const size_t read = std::fread(buffer, 1, sizeof buffer - 1, pipe);
+    pclose(pipe);
+    return ReducedMotionFromGnome(std::string_view(buffer, read));
 }
 
 }  // namespace engine::SystemInfo

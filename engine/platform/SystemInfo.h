@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,15 @@ std::string LanguageFromEnvironment();
 /// The language part of a locale name: "zh_CN.UTF-8" gives "zh", "ja-JP" gives "ja", "fr" gives
 /// "fr"; "C", "POSIX" and names that do not start with letters give "".
 std::string LanguageOfLocale(std::string_view locale);
+
+/// Whether the desktop asks programs to keep motion down, where it says so: KDE's animation speed
+/// set to instant (kdeglobals), or GNOME's animations turned off (gsettings, asked only on a GNOME
+/// desktop). SDL 2 exposes no such preference. Nothing when the desktop does not say.
+std::optional<bool> PrefersReducedMotion();
+/// KDE's kdeglobals text: true when [KDE] AnimationDurationFactor is 0, false when it is above 0.
+std::optional<bool> ReducedMotionFromKdeGlobals(std::string_view text);
+/// The answer of `gsettings get org.gnome.desktop.interface enable-animations`: "false" asks for it.
+std::optional<bool> ReducedMotionFromGnome(std::string_view answer);
 
 }  // namespace SystemInfo
 }  // namespace engine

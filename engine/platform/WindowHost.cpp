@@ -5,6 +5,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/platform/FramePacing.h"
 #include "engine/platform/HeadlessHost.h"
 #include "engine/platform/SystemInfo.h"
 #include "engine/render/RenderSystem.h"
@@ -240,10 +241,20 @@ void WindowHost::ToggleFullscreen() {
 void WindowHost::SetFocused(bool focused) {
     if (_focused == focused) return;
     _focused = focused;
-    if (AudioSystem* audio = _engine->GetSystem<AudioSystem>()) audio->SetDevicePaused(!focused);
+    if (AudioSystem* audio = _engine->GetSystem<AudioSystem>()) audio->SetDevicePaused(InBackground());
 }
 
+void WindowHost::SetVisible(bool visible) {
+    if (_visible == visible) return;
+    _visible = visible;
+    if (AudioSystem* audio = _engine->GetSystem<AudioSystem>()) audio->SetDevicePaused(InBackground());
+}
+
+int WindowHost::FrameCap() const { return _options.FrameCap.value_or(FramePacing::Cap()); }
+
 void WindowHost::HandleEvent(const SDL_Event& e) {
+    // The game reads keys from its input state; the host's own keys below still act.
+    if (e.type == SDL_KEYDOWN && e.key.repeat == 0) Input::Get().PushKey(SDL_GetKeyName(e.key.keysym.sym));
     if (std::optional<PointerInput> p = _pointer.Map(e)) {
         Input::Get().Push(*p);
         return;
@@ -258,11 +269,17 @@ void WindowHost::HandleEvent(const SDL_Event& e) {
                     SetFocused(false);
                     break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED: SetFocused(true); break;
+                case SDL_WINDOWEVENT_HIDDEN:
+                case SDL_WINDOWEVENT_MINIMIZED: SetVisible(false); break;
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED: SetVisible(true); break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_RESIZED: UpdateDrawableSize(); break;
                 case SDL_WINDOWEVENT_EXPOSED:
-                    // In the background no frame runs, so the last picture is drawn again by hand.
-                    if (!_focused) Present();
+                    // Out of focus no frame runs, so the last picture is drawn again by hand; a
+                    // hidden or minimised window is not drawn at all.
+                    if (!_focused && _visible) Present();
                     break;
                 default: break;
             }
@@ -290,7 +307,7 @@ void WindowHost::Step() {
     while (SDL_PollEvent(&e)) HandleEvent(e);
     if (_closed) return;
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    if (!_focused) {
+    if (InBackground()) {
         // Game time holds: no frame runs, so nothing (physics, routines, tweens, sound) moves on,
         // and the time spent away is never handed to the next frame.
         SDL_WaitEventTimeout(nullptr, kBackgroundWaitMs);
@@ -305,11 +322,12 @@ void WindowHost::Step() {
     _lastFrameCpu = ThreadCpuSeconds() - cpuStart;
     // The render step drew the frame; swapping waits for vsync.
     SDL_GL_SwapWindow(_window);
-    if (_pacedFrameSeconds > 0.0) {
-        // Without vsync the loop would spin as fast as it can; hold it near the display's rate.
-        double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / frequency;
-        if (spent < _pacedFrameSeconds) SDL_Delay(static_cast<Uint32>((_pacedFrameSeconds - spent) * 1000.0));
-    }
+    double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / frequency;
+    // Without vsync the loop would spin as fast as it can; hold it near the display's rate. A cap
+    // holds it lower still: the next frame's time is measured, so the game keeps its speed.
+    double wait = FramePacing::WaitAfterFrame(FrameCap(), spent);
+    if (_pacedFrameSeconds > 0.0 && spent < _pacedFrameSeconds) wait = std::max(wait, _pacedFrameSeconds - spent);
+    if (wait > 0.0) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
     ++_framesRun;
     _hostTime += dt;
     if (AfterFrame) AfterFrame(*this);

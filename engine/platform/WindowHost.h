@@ -78,6 +78,11 @@ public:
     bool IsFullscreen() const;
     /// False while the window has lost the focus; game time and sound are held then.
     bool Focused() const { return _focused; }
+    /// False while the window is hidden or minimised: no frame runs or is drawn then.
+    bool Visible() const { return _visible; }
+    /// The frames a second the host keeps to at most: the command line's cap, else the player's
+    /// (FramePacing); 0 leaves the pace to the display.
+    int FrameCap() const;
     /// The drawable size in pixels: the screen the game sees.
     int DrawableWidth() const { return _drawableWidth; }
     int DrawableHeight() const { return _drawableHeight; }
@@ -98,6 +103,8 @@ private:
     bool OpenWindow();
     void HandleEvent(const SDL_Event& e);
     void SetFocused(bool focused);
+    void SetVisible(bool visible);
+    bool InBackground() const { return !_focused || !_visible; }
     void UpdateDrawableSize();
     void Present();
 
@@ -109,6 +116,7 @@ private:
     WindowPointerMapper _pointer;
     int _drawableWidth = 0, _drawableHeight = 0;
     bool _focused = true;
+    bool _visible = true;
     bool _closed = false;
     int64_t _framesRun = 0;
     double _hostTime = 0.0;

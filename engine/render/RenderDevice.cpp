@@ -212,7 +212,7 @@ void RenderDevice::GatherMeshes(const Camera& camera) {
             b.matrices.clear();
             if (b.gpu != nullptr) _active.push_back(it->second);
         }
-        b.matrices.push_back(r->GetTransform()->LocalToWorldMatrix());
+        b.matrices.push_back(r->GetTransform()->RenderMatrix());
     }
 }
 
@@ -354,7 +354,7 @@ void RenderDevice::GatherSprites(uint32_t mask, const CameraView& eye) {
         local[0][0] = size.x * (s->FlipX() ? -1.0f : 1.0f);
         local[1][1] = size.y * (s->FlipY() ? -1.0f : 1.0f);
         local[3] = glm::vec4((0.5f - pivot.x) * size.x, (0.5f - pivot.y) * size.y, 0.0f, 1.0f);
-        const glm::mat4 model = s->GetTransform()->LocalToWorldMatrix() * local;
+        const glm::mat4 model = s->GetTransform()->RenderMatrix() * local;
         const float tw = static_cast<float>(std::max(tex.Width(), 1)), th = static_cast<float>(std::max(tex.Height(), 1));
         const Color& c = s->GetColor();
         const size_t first = _quads.size();

@@ -11,6 +11,7 @@
 #include "game/publisher/LarkspinSDK.h"
 #include "game/publisher/analytics/AnalyticsManager.h"
 #include "game/play/Bead.h"
+#include "game/ui/ComfortMgr.h"
 #include "game/ui/UIManager.h"
 #include "game/world/CameraMgr.h"
 #include "game/world/ContentTools.h"
@@ -83,6 +84,7 @@ void GameMgr::Awake() {
         engine::Log::Warning("GameMgr: the scene gives no panel manager; no panel will open");
     if (engine::GameObject* win = _winEffect.Get()) win->SetActive(false);
     SetEffectsActive(false, false);
+    ComfortMgr::AttachTo(GetGameObject());
 }
 
 void GameMgr::Start() {

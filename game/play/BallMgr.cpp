@@ -120,12 +120,20 @@ bool BallMgr::CheckGameWin() {
         _curBallCache[ball->BallType()] += 1;
         _plateBalls.push_back(handle);
     }
-    for (const BallDataItem& row : _ballDataItems) {
-        // A kind with no nominal count divides by zero: never below the share, so it never holds the win back.
-        float share = static_cast<float>(_curBallCache[row.BallType]) / static_cast<float>(row.BallCount);
-        if (share < CompletePercent) return false;
-    }
+    for (const BallDataItem& row : _ballDataItems)
+        if (ShareOf(row) < CompletePercent) return false;
     return true;
+}
+
+float BallMgr::ShareOf(const BallDataItem& row) const {
+    // A kind with no nominal count divides by zero: never below the share, so it never holds the win back.
+    return static_cast<float>(CurBallCount(row.BallType)) / static_cast<float>(row.BallCount);
+}
+
+float BallMgr::PlaneShare(::BallType type) const {
+    for (const BallDataItem& row : _ballDataItems)
+        if (row.BallType == type) return ShareOf(row);
+    return 0.0f;
 }
 
 void BallMgr::DisableAllBall() {

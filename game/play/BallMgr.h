@@ -55,6 +55,9 @@ public:
     int OriginCount(::BallType type) const { return CountOf(_originBallCache, type); }
     int CurPlaneCount(::BallType type) const { return CountOf(_curPlaneBallCache, type); }
     int CurBallCount(::BallType type) const { return CountOf(_curBallCache, type); }
+    /// The share of a kind's nominal count found on its own region at the last win test: what the
+    /// win test holds against CompletePercent (0 for a kind not in the table).
+    float PlaneShare(::BallType type) const;
     /// The ball table (scene data) and the uniform scale of spawned balls.
     const std::vector<BallDataItem>& BallDataItems() const { return _ballDataItems; }
     void SetBallDataItems(std::vector<BallDataItem> items) { _ballDataItems = std::move(items); }
@@ -65,6 +68,7 @@ public:
 
 private:
     static int CountOf(const std::map<::BallType, int>& counts, ::BallType type);
+    float ShareOf(const BallDataItem& row) const;
 
     std::vector<BallDataItem> _ballDataItems;
     float _scale = 1.0f;

@@ -53,6 +53,10 @@ void Bead::Start() {
     _inputCtrl = std::make_unique<InputCtrl>([this](const glm::vec3& pos) { OnClickEnter(pos); },
                                              [this](const glm::vec3& offset) { OnClickStay(offset); },
                                              [this] { OnClickUp(); }, GetTransform());
+    _inputCtrl->SetLatchAllowed([] {
+        GameMgr* game = GameMgr::Instance();
+        return game && game->CurGameState() == GameState::LevelPlaying;
+    });
     _balls.clear();
     SetColor();
     SetEffectState(false);

@@ -1,11 +1,12 @@
 #include "game/ui/UIConfig.h"
 
 const std::map<std::string, UIInfo, std::less<>>& UIConfig::UIInfos() {
-    // Layer 0 stays free; the two result panels share the top layer.
+    // Layer 0 stays free; the two result panels share the top layer. The comfort sheet sits on the
+    // level panel's layer, whose elements keep presses from the board.
     static const std::map<std::string, UIInfo, std::less<>> infos = [] {
         std::map<std::string, UIInfo, std::less<>> m;
         for (const UIInfo& info : {UIInfo("UIStartPanel", 1), UIInfo("UIMainPanel", 2), UIInfo("UISucessPanel", 3),
-                                   UIInfo("UIFailPanel", 3)})
+                                   UIInfo("UIFailPanel", 3), UIInfo("UIComfortSheet", 2)})
             m.emplace(info.Name, info);
         return m;
     }();

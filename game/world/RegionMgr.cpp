@@ -2,6 +2,7 @@
 
 #include "engine/core/TypeRegistry.h"
 
+#include "game/data/ComfortSettings.h"
 #include "game/data/GameSounds.h"
 #include "game/flow/EventManager.h"
 #include "game/flow/GameEvents.h"
@@ -110,13 +111,16 @@ void RegionMgr::FreezUpdate() {
         if (engine::Transform* board = RotateTarget())
             board->Rotate(glm::vec3(0.0f, 0.0f, 1.0f), 100.0f * engine::Time::DeltaTime(), engine::Space::Self);
 
-    if (engine::Input::PointerHeld()) {
+    const bool holdFree = ComfortSettings::HoldFree();
+    // Hold-free: a tap starts the pour and the next tap stops it.
+    const bool stopTap = holdFree && _isFreez && engine::Input::PointerDown();
+    if (holdFree ? engine::Input::PointerDown() && !_isFreez : engine::Input::PointerHeld()) {
         _isFreez = true;
         _isFreezUpdate = true;
         SetBottleState(false);
         SetPourSound(true);
     }
-    if (engine::Input::PointerUp()) {
+    if (holdFree ? stopTap : engine::Input::PointerUp()) {
         _isFreez = false;
         SetBottleState(true);
         SetPourSound(false);

@@ -3,6 +3,7 @@
 #include "KitHost.h"
 
 #include "game/flow/GameMgr.h"
+#include "game/ui/ComfortMgr.h"
 
 #include "engine/assets/SceneFile.h"
 #include "engine/core/Engine.h"
@@ -42,4 +43,25 @@ TEST(LevelReportTest, StartFailRetryAndWinOfLevelSevenReachTheCollector) {
               (std::vector<std::string>{"Start:Level_0007", "Fail:Level_0007", "Start:Level_0007", "Complete:Level_0007"}));
     auto design = Ids(events, "design");
     EXPECT_EQ(std::count(design.begin(), design.end(), "Time:Level_0007"), 2);
+}
+
+TEST(LevelReportTest, ARestartInPlayIsReportedAsTheFailureAndRetryWouldBe) {
+    TempDir data;
+    TestCollector collector(kSandboxGameKey, kSandboxSecret);
+    {
+        KitHost kit(data, collector.Endpoint());
+        kit.Host().Settings().SetInt("KeyLevel", 7);
+        kit.Setup();
+        kit.Host().GetEngine().Scenes().LoadSceneAsync("Main", engine::LoadSceneMode::Single);
+        kit.Host().RunSeconds(3.0);
+        GameMgr* game = GameMgr::Instance();
+        ASSERT_NE(game, nullptr);
+        game->ChangeState(GameState::LevelPlaying);
+        kit.Host().RunFrames(1);
+        ASSERT_TRUE(ComfortMgr::Restart());
+        kit.Host().RunSeconds(2.0);
+        EXPECT_EQ(kit.Host().Settings().GetInt("KeyLevel", 0), 7);
+    }
+    EXPECT_EQ(Ids(collector.AcceptedEvents(), "progression"),
+              (std::vector<std::string>{"Start:Level_0007", "Fail:Level_0007", "Start:Level_0007"}));
 }

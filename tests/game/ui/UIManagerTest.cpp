@@ -17,7 +17,7 @@ using Steps = std::vector<std::string>;
 TEST(UIConfig, ThePanelTableAndTheStoreFolders) {
     const auto& infos = UIConfig::UIInfos();
     const std::map<std::string, int> expected{
-        {"UIStartPanel", 1}, {"UIMainPanel", 2}, {"UISucessPanel", 3}, {"UIFailPanel", 3}};
+        {"UIStartPanel", 1}, {"UIMainPanel", 2}, {"UISucessPanel", 3}, {"UIFailPanel", 3}, {"UIComfortSheet", 2}};
     ASSERT_EQ(infos.size(), expected.size());
     for (const auto& [name, layer] : expected) {
         ASSERT_TRUE(infos.count(name)) << name;
