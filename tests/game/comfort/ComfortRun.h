@@ -1,6 +1,7 @@
 #pragma once
 // A headless run of the real game from its first scene, with the comfort options set in its
 // data folder beforehand, and helpers that play it as a finger would.
+#include "support/BallSorting.h"
 #include "support/TempDir.h"
 
 #include "data/ComfortSettings.h"
@@ -156,19 +157,7 @@ public:
         return State() == GameState::LevelPlaying;
     }
     /// Puts every ball on the region of its own kind, resting just above it.
-    void SortAllBalls() {
-        RegionMgr* regions = RegionMgr::Instance();
-        int i = 0;
-        for (const auto& ref : LevelRoster()->Balls()) {
-            Ball* ball = ref.Get();
-            if (!ball) continue;
-            engine::Transform* region = regions->GetRegion(ball->BallType())->GetTransform();
-            const int col = i % 6, row = (i / 6) % 16;
-            ball->GetTransform()->SetPosition(region->Position() + glm::vec3(-0.75f + 0.3f * col, 0.2f, -2.4f + 0.3f * row));
-            if (auto* rb = ball->Rigidbody()) rb->SetVelocity(glm::vec3(0.0f));
-            ++i;
-        }
-    }
+    void SortAllBalls() { SortBallsOntoTheirRegions(*LevelRoster()); }
 
 private:
     TempDir _data;

@@ -1,6 +1,7 @@
 #pragma once
 // A headless run of the real game: the store's first scene, the flow controller starting the
 // levels from the real level scenes, and helpers to arrange the board and script the pointer.
+#include "support/BallSorting.h"
 #include "support/TempDir.h"
 
 #include "flow/GameMgr.h"
@@ -155,20 +156,7 @@ public:
     }
 
     /// Puts every ball on the region of its own kind, resting just above it.
-    void SortAllBalls() {
-        RegionMgr* regions = RegionMgr::Instance();
-        int i = 0;
-        for (const auto& ref : BallMgr::Instance()->Balls()) {
-            Ball* ball = ref.Get();
-            if (!ball) continue;
-            engine::Transform* region = regions->GetRegion(ball->BallType())->GetTransform();
-            // A grid of rows over the region so that the balls do not start inside one another.
-            const int col = i % 6, row = (i / 6) % 16;
-            ball->GetTransform()->SetPosition(region->Position() + glm::vec3(-0.75f + 0.3f * col, 0.2f, -2.4f + 0.3f * row));
-            if (auto* rb = ball->Rigidbody()) rb->SetVelocity(glm::vec3(0.0f));
-            ++i;
-        }
-    }
+    void SortAllBalls() { SortBallsOntoTheirRegions(*BallMgr::Instance()); }
 
 private:
     TempDir _data;
