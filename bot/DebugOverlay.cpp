@@ -47,7 +47,7 @@ void DebugOverlay::Make() {
     area->SetAnchors({0.0f, 1.0f}, {0.0f, 1.0f});
     area->SetPivot({0.0f, 1.0f});
     area->SetAnchoredPosition({6.0f, -140.0f});
-    area->SetSizeDelta({330.0f, 112.0f});
+    area->SetSizeDelta({400.0f, 112.0f});
     auto* image = backdrop->AddComponent<engine::Image>();
     image->SetColor(engine::Color(1.0f, 1.0f, 1.0f, 0.75f));
     image->SetRaycastTarget(false);
@@ -76,9 +76,12 @@ void DebugOverlay::AfterFrame(double frameSeconds, double frameCpuSeconds) {
     std::string text = fmt::format("{:.0f} fps   frame cpu {:.2f} ms\nbodies awake {}, asleep {}\nstate {}",
                                    _smoothedFrame > 0.0 ? 1.0 / _smoothedFrame : 0.0, _smoothedCpu * 1000.0, awake,
                                    bodies - awake, EnumName(_scene.State()));
+    // Where the balls lie now, and the share the game's own win test found at its last test.
+    BallMgr* roster = _scene.Roster();
     for (const KindCount& c : _scene.Counts(_scene.Areas()))
-        text += fmt::format("\n{} on region {} / {}  ({:.0f}%, goal {:.0f}%)", EnumName(c.kind), c.onRegion, c.nominal,
-                            c.Share() * 100.0f, BallMgr::CompletePercent * 100.0f);
+        text += fmt::format("\n{} on region {} / {}  ({:.0f}%; win test {:.0f}%, goal {:.0f}%)", EnumName(c.kind), c.onRegion,
+                            c.nominal, c.Share() * 100.0f, roster ? roster->PlaneShare(c.kind) * 100.0f : 0.0f,
+                            BallMgr::CompletePercent * 100.0f);
     _figures = text;
     if (engine::Text* label = _text.Get()) label->SetText(text);
 }

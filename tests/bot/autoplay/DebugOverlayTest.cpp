@@ -33,17 +33,20 @@ TEST_F(AutoplayFixture, TheOverlayShowsTheRunningFiguresAndTakesNoPresses) {
 
     const std::regex figures(
         R"(^(\d+) fps   frame cpu [0-9.]+ ms\nbodies awake (\d+), asleep (\d+)\nstate (\w+)\n)"
-        R"(Left on region (\d+) / (\d+)  \((\d+)%, goal 40%\)\nRight on region (\d+) / (\d+)  \((\d+)%, goal 40%\)$)");
-    bool playing = false, leftAtGoal = false;
+        R"(Left on region (\d+) / (\d+)  \((\d+)%; win test (\d+)%, goal 40%\)\n)"
+        R"(Right on region (\d+) / (\d+)  \((\d+)%; win test (\d+)%, goal 40%\)$)");
+    bool playing = false, leftAtGoal = false, testAtGoal = false;
     for (const std::string& text : seen) {
         std::smatch m;
         if (!std::regex_match(text, m, figures)) continue;
         EXPECT_EQ(m[1], "60") << "the fixed frame of the headless host";
         playing |= m[4] == "LevelPlaying";
         leftAtGoal |= std::stoi(m[7]) >= 40;
+        testAtGoal |= std::stoi(m[8]) >= 40;
     }
     EXPECT_TRUE(playing) << (seen.empty() ? "nothing shown" : seen.back());
     EXPECT_TRUE(leftAtGoal) << "the count follows the balls carried home";
+    EXPECT_TRUE(testAtGoal) << "and so does the win test's share";
 }
 
 }  // namespace
