@@ -4,6 +4,8 @@
 // second, with the cost of the win show's heaviest frames and the awake bodies over time.
 #include <benchmark/benchmark.h>
 
+#include "bench/support/RunTimes.h"
+
 #include <btBulletDynamicsCommon.h>
 
 #include <ctime>
@@ -156,16 +158,6 @@ void BM_PlayStep(benchmark::State& state) {
     }
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && !r.error_occurred) times[r.run_name.str()] = r.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> times;
-};
-
 /// The whole level from the shipped script: wall time per game time, the heaviest frames of the
 /// show by what happened in them, and awake bodies every half second from the win on.
 void ScriptedLevel() {
@@ -233,11 +225,11 @@ int main(int argc, char** argv) {
     reg("PlayStep/raw", 1, 0);
     reg("PlayStep/ours", 0, 0);
     reg("PlayStep/ours_frame", 0, 1);
-    RatioReporter reporter;
+    bench::RunTimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto find = [&](const std::string& prefix) {
         for (const auto& [name, t] : reporter.times)
-            if (name.rfind(prefix, 0) == 0) return t;
+            if (name.rfind(prefix, 0) == 0) return t.real;
         return -1.0;
     };
     const double raw = find("PlayStep/raw"), ours = find("PlayStep/ours/"), frame = find("PlayStep/ours_frame");

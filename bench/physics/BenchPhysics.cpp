@@ -2,6 +2,8 @@
 // same run, then prints ours/raw ratios.
 #include <benchmark/benchmark.h>
 
+#include "bench/support/RunTimes.h"
+
 #include <ctime>
 
 #include <cstdio>
@@ -133,29 +135,13 @@ void RegisterAll() {
     }
 }
 
-// Keeps every run's time per iteration so the ratios can be printed after the table.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && !r.error_occurred)
-                times[r.run_name.function_name + "/" + r.run_name.args] = {r.GetAdjustedRealTime(), benchmark::GetTimeUnitString(r.time_unit)};
-    }
-    struct Time {
-        double value;
-        const char* unit;
-    };
-    std::map<std::string, Time> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     RegisterAll();
-    RatioReporter reporter;
+    bench::RunTimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     struct Line {
         const char* what;
@@ -173,8 +159,8 @@ int main(int argc, char** argv) {
             auto ours = reporter.times.find(oursKey);
             if (raw == reporter.times.end() || ours == reporter.times.end()) continue;
             std::printf("ratio %-10s N=%-4d ours %8.4f %s/%s  raw %8.4f %s/%s  ours/raw %.3f\n", what, n,
-                        ours->second.value, ours->second.unit, per, raw->second.value, raw->second.unit, per,
-                        ours->second.value / raw->second.value);
+                        ours->second.real, ours->second.unit, per, raw->second.real, raw->second.unit, per,
+                        ours->second.real / raw->second.real);
         }
     }
     benchmark::Shutdown();

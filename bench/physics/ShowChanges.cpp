@@ -6,6 +6,8 @@
 // rain over time.
 #include <benchmark/benchmark.h>
 
+#include "bench/support/RunTimes.h"
+
 #include <btBulletDynamicsCommon.h>
 
 #include <ctime>
@@ -256,17 +258,6 @@ void RegisterAll() {
     reg("Destroy/ours", BM_Destroy<OursShow>, 1000);
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && !r.error_occurred)
-                times[r.run_name.function_name + "/" + r.run_name.args] = r.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> times;
-};
-
 // The fill of both regions rains in batches of 60 per region every 0.1 s; awake counts every 0.5 s.
 template <class World>
 void PrintAwakeOverTime(const char* side) {
@@ -290,7 +281,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     RegisterAll();
-    RatioReporter reporter;
+    bench::RunTimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const char* what : kCases)
         for (int n : {120, 840, 1000}) {
@@ -298,7 +289,7 @@ int main(int argc, char** argv) {
             auto ours = reporter.times.find(std::string(what) + "/ours/" + std::to_string(n));
             if (raw == reporter.times.end() || ours == reporter.times.end()) continue;
             std::printf("ratio %-10s N=%-4d ours %7.3f ms/frame  raw %7.3f ms/frame  ours/raw %.3f\n", what, n,
-                        ours->second, raw->second, ours->second / raw->second);
+                        ours->second.real, raw->second.real, ours->second.real / raw->second.real);
         }
     PrintAwakeOverTime<RawShow>("raw");
     PrintAwakeOverTime<OursShow>("ours");

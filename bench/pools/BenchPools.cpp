@@ -18,6 +18,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/support/RunTimes.h"
+
 #include <cstdio>
 #include <map>
 #include <string>
@@ -29,7 +31,6 @@ using namespace engine;
 namespace {
 
 const glm::quat kNoTurn(1, 0, 0, 0);
-std::map<std::string, double> g_ns;
 
 struct World {
     Engine engine;
@@ -106,20 +107,11 @@ BENCHMARK(BM_PooledLendAndReturn)->Unit(benchmark::kNanosecond);
 BENCHMARK(BM_FreshInstantiateAndDestroy)->Unit(benchmark::kNanosecond);
 BENCHMARK(BM_FrameWith200FloatingTexts)->Unit(benchmark::kMicrosecond);
 
-// Prints the table, then the pooled/fresh ratio of the same run.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) g_ns[r.benchmark_name()] = r.GetAdjustedCPUTime();
-    }
-};
-
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    bench::RunTimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    double pooled = g_ns["BM_PooledLendAndReturn"], fresh = g_ns["BM_FreshInstantiateAndDestroy"];
+    double pooled = reporter.times["BM_PooledLendAndReturn"].cpu, fresh = reporter.times["BM_FreshInstantiateAndDestroy"].cpu;
     if (pooled > 0 && fresh > 0)
         std::printf("pooled lend+return / fresh instantiate+destroy: %.3f (%.0f ns vs %.0f ns)\n", pooled / fresh, pooled, fresh);
     return 0;

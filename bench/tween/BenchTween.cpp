@@ -6,6 +6,8 @@
 #include "engine/tween/TweenRunner.h"
 
 #include <benchmark/benchmark.h>
+
+#include "bench/support/RunTimes.h"
 #include <tweeny/tweeny.h>
 
 #include <cstdio>
@@ -79,28 +81,18 @@ BENCHMARK(BM_Ours)->Name("Advance/ours")->Arg(1000)->Unit(benchmark::kMicrosecon
 BENCHMARK(BM_Tweeny)->Name("Advance/tweeny")->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CreateAndFinish)->Name("CreateAndFinish/100")->Unit(benchmark::kMicrosecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && !r.error_occurred) times[r.benchmark_name()] = r.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
+    bench::RunTimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto ours = reporter.times.find("Advance/ours/1000");
     auto ref = reporter.times.find("Advance/tweeny/1000");
     if (ours != reporter.times.end() && ref != reporter.times.end())
         std::printf("ratio Advance N=1000 ours %.2f us/frame  tweeny %.2f us/frame  ours/tweeny %.3f  (goal: under 200 us)\n",
-                    ours->second, ref->second, ours->second / ref->second);
+                    ours->second.real, ref->second.real, ours->second.real / ref->second.real);
     benchmark::Shutdown();
     return 0;
 }

@@ -116,7 +116,7 @@ std::filesystem::path ConfigFolder() {
 
 bool OnGnomeDesktop() {
     const std::string_view desktop = Env("XDG_CURRENT_DESKTOP");
-    for (std::string_view name : {"GNOME", "Unity", "Budgie", "Cinnamon", "Pantheon"})
+    for (std::string_view name : {"GNOME", "Budgie", "Cinnamon", "Pantheon"})
         if (desktop.find(name) != std::string_view::npos) return true;
     return false;
 }

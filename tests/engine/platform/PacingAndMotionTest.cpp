@@ -1,5 +1,6 @@
 // The window host's battery and comfort side: frames held while the window is hidden or minimised,
 // the frame-rate cap, keys reaching the game, and the desktop's reduced-motion preference.
+#include "OffscreenWindow.h"
 #include "engine/input/Input.h"
 #include "engine/platform/FramePacing.h"
 #include "engine/platform/HostOptions.h"
@@ -29,18 +30,11 @@ void PushWindowEvent(Uint8 event) {
 class WindowComfortTest : public ::testing::Test {
 protected:
     void Open(HostOptions options = {}) {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        options.Width = 200;
-        options.Height = 300;
-        options.DataDir = testing::TempDir();
-        host = std::make_unique<WindowHost>(options);
-        if (!host->Valid()) GTEST_SKIP() << "no offscreen GL window on this machine";
+        host = OpenOffscreenWindow(options, 200, 300);
+        if (!host) GTEST_SKIP() << "no offscreen GL window on this machine";
     }
     void TearDown() override {
-        host.reset();
-        unsetenv("SDL_VIDEODRIVER");
-        Screen::SetSize(750, 1334);
+        CloseOffscreenWindow(host);
         FramePacing::SetCap(0);
     }
     // Steps until the host has seen the events pushed so far (SDL may hand them to a later poll).

@@ -1,5 +1,6 @@
 // The window host on SDL's offscreen video driver (asked for by name, so no display is needed) and
 // SDL's dummy sound driver: the focus, fullscreen and close events it is sent are its real ones.
+#include "OffscreenWindow.h"
 #include "engine/platform/WindowHost.h"
 
 #include "engine/audio/AudioSystem.h"
@@ -35,20 +36,10 @@ void PushKey(SDL_Keycode key, Uint16 mod = KMOD_NONE) {
 class WindowHostTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        HostOptions options;
-        options.Width = 300;
-        options.Height = 500;
-        options.DataDir = testing::TempDir();
-        host = std::make_unique<WindowHost>(options);
-        if (!host->Valid()) GTEST_SKIP() << "no offscreen GL window on this machine";
+        host = OpenOffscreenWindow({}, 300, 500);
+        if (!host) GTEST_SKIP() << "no offscreen GL window on this machine";
     }
-    void TearDown() override {
-        host.reset();
-        unsetenv("SDL_VIDEODRIVER");
-        Screen::SetSize(750, 1334);
-    }
+    void TearDown() override { CloseOffscreenWindow(host); }
     std::unique_ptr<WindowHost> host;
 };
 

@@ -17,6 +17,14 @@ std::vector<std::string> Ids(const std::vector<nlohmann::json>& events, const st
         if (e["category"] == category) out.push_back(e["event_id"]);
     return out;
 }
+// The first scene at stored level 7, run until its level has loaded and started.
+GameMgr* RunMainAtLevelSeven(KitHost& kit) {
+    kit.Host().Settings().SetInt("KeyLevel", 7);
+    kit.Setup();
+    kit.Host().GetEngine().Scenes().LoadSceneAsync("Main", engine::LoadSceneMode::Single);
+    kit.Host().RunSeconds(3.0);
+    return GameMgr::Instance();
+}
 }  // namespace
 
 TEST(LevelReportTest, StartFailRetryAndWinOfLevelSevenReachTheCollector) {
@@ -24,11 +32,7 @@ TEST(LevelReportTest, StartFailRetryAndWinOfLevelSevenReachTheCollector) {
     TestCollector collector(kSandboxGameKey, kSandboxSecret);
     {
         KitHost kit(data, collector.Endpoint());
-        kit.Host().Settings().SetInt("KeyLevel", 7);
-        kit.Setup();
-        kit.Host().GetEngine().Scenes().LoadSceneAsync("Main", engine::LoadSceneMode::Single);
-        kit.Host().RunSeconds(3.0);
-        GameMgr* game = GameMgr::Instance();
+        GameMgr* game = RunMainAtLevelSeven(kit);
         ASSERT_NE(game, nullptr);
         ASSERT_EQ(game->CurGameState(), GameState::LevelStart);
         game->ChangeState(GameState::LevelFail);
@@ -50,11 +54,7 @@ TEST(LevelReportTest, ARestartInPlayIsReportedAsTheFailureAndRetryWouldBe) {
     TestCollector collector(kSandboxGameKey, kSandboxSecret);
     {
         KitHost kit(data, collector.Endpoint());
-        kit.Host().Settings().SetInt("KeyLevel", 7);
-        kit.Setup();
-        kit.Host().GetEngine().Scenes().LoadSceneAsync("Main", engine::LoadSceneMode::Single);
-        kit.Host().RunSeconds(3.0);
-        GameMgr* game = GameMgr::Instance();
+        GameMgr* game = RunMainAtLevelSeven(kit);
         ASSERT_NE(game, nullptr);
         game->ChangeState(GameState::LevelPlaying);
         kit.Host().RunFrames(1);
