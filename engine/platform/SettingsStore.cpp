@@ -65,7 +65,13 @@ SettingsStore::SettingsStore() { OpenMemory(); }
 
 SettingsStore::~SettingsStore() { Close(); }
 
+void SettingsStore::Touch() {
+    static uint64_t last = 0;  // main thread only, like the store
+    _version = ++last;
+}
+
 void SettingsStore::Close() {
+    Touch();
     for (sqlite3_stmt** stmt : {&_get, &_put, &_delete, &_deleteAll, &_has}) {
         sqlite3_finalize(*stmt);
         *stmt = nullptr;
@@ -241,6 +247,7 @@ void SettingsStore::LogWriteError(std::string_view what, std::string_view key) c
 }
 
 bool SettingsStore::StepWrite(sqlite3_stmt* stmt, std::string_view key, std::string_view what) {
+    Touch();
     // Outside a batch SQLite wraps the statement in its own transaction, committed (and synced)
     // before sqlite3_step returns.
     int rc = sqlite3_step(stmt);
@@ -301,6 +308,7 @@ void SettingsStore::BeginBatch() {
 
 bool SettingsStore::EndBatch() {
     if (_batchDepth == 0) return false;
+    Touch();
     if (--_batchDepth > 0) return true;
     bool ok = !_batchFailed;
     _batchFailed = false;

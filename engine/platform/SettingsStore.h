@@ -32,6 +32,10 @@ public:
     bool IsPersistent() const { return _persistent; }
     /// The database file in use; empty while running in memory.
     const std::filesystem::path& FilePath() const { return _file; }
+    /// Changes whenever the values may have changed (a write, the end of a batch, another file or
+    /// memory opened) and is never the same for two stores of the process: a reader may keep what it
+    /// read for as long as the version stays.
+    uint64_t Version() const { return _version; }
 
     /// The integer under key, or fallback when absent or stored as another kind (with a warning).
     int32_t GetInt(std::string_view key, int32_t fallback = 0) const;
@@ -77,6 +81,8 @@ private:
     bool OpenFile(const std::filesystem::path& file);
     void OpenMemory();
     void Close();
+    /// Gives the store a version no store of the process had before.
+    void Touch();
     bool Prepare();
     bool Exec(const char* sql);
     /// Runs a bound statement that changes data: its own transaction, or part of the open batch.
@@ -95,6 +101,7 @@ private:
     sqlite3_stmt* _has = nullptr;
     std::filesystem::path _file;
     bool _persistent = false;
+    uint64_t _version = 0;
     int _batchDepth = 0;
     bool _batchFailed = false;
 };

@@ -3,15 +3,34 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/FramePacing.h"
 #include "engine/platform/HeadlessHost.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/platform/SystemInfo.h"
 
+#include <map>
 #include <optional>
 
 namespace {
 
+// The value stored under key in the current store, if any. The options are asked for every frame
+// (the drag input, the pour, the curtain), so what was read is kept while the store's version stays.
+std::optional<int> Stored(const std::string& key) {
+    struct Cache {
+        const engine::SettingsStore* store = nullptr;
+        uint64_t version = 0;
+        std::map<std::string, std::optional<int>, std::less<>> values;
+    };
+    static Cache cache;
+    const engine::SettingsStore* store = engine::CurrentSettings();
+    if (!store) return std::nullopt;
+    if (cache.store != store || cache.version != store->Version()) cache = {store, store->Version(), {}};
+    auto [it, fresh] = cache.values.try_emplace(key);
+    if (fresh && store->HasKey(key)) it->second = store->GetInt(key, 0);
+    return it->second;
+}
+
 bool ReadSwitch(const std::string& key, bool fallback) {
-    engine::SettingsStore* store = engine::CurrentSettings();
-    return store ? store->GetInt(key, fallback ? 1 : 0) == 1 : fallback;
+    const std::optional<int> v = Stored(key);
+    return v ? *v == 1 : fallback;
 }
 
 void WriteSwitch(const std::string& key, bool on) {
@@ -34,8 +53,7 @@ bool ComfortSettings::HoldFree() { return ReadSwitch(KeyHoldFree, false); }
 void ComfortSettings::SetHoldFree(bool on) { WriteSwitch(KeyHoldFree, on); }
 
 bool ComfortSettings::ReducedMotion() {
-    engine::SettingsStore* store = engine::CurrentSettings();
-    if (store && store->HasKey(KeyReducedMotion)) return store->GetInt(KeyReducedMotion, 0) == 1;
+    if (const std::optional<int> v = Stored(KeyReducedMotion)) return *v == 1;
     return DesktopReducedMotion();
 }
 void ComfortSettings::SetReducedMotion(bool on) { WriteSwitch(KeyReducedMotion, on); }
@@ -44,8 +62,7 @@ bool ComfortSettings::LargeText() { return ReadSwitch(KeyLargeText, false); }
 void ComfortSettings::SetLargeText(bool on) { WriteSwitch(KeyLargeText, on); }
 
 int ComfortSettings::FrameCap() {
-    engine::SettingsStore* store = engine::CurrentSettings();
-    const int cap = store ? store->GetInt(KeyFrameCap, 0) : 0;
+    const int cap = Stored(KeyFrameCap).value_or(0);
     for (int offered : engine::FramePacing::kCaps)
         if (cap == offered) return cap;
     return 0;

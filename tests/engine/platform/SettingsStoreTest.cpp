@@ -100,6 +100,36 @@ TEST_F(SettingsStoreTest, OpensSettingsDbInsideTheFolder) {
     EXPECT_TRUE(fs::exists(_dir.Path() / "settings.db-wal"));
 }
 
+// Readers keep what they read while the version stays: every change moves it, reads do not, and
+// no two stores share one.
+TEST_F(SettingsStoreTest, VersionMovesWithEveryChangeAndOnlyThen) {
+    SettingsStore store, other;
+    ASSERT_TRUE(store.Open(_dir.Path()));
+    EXPECT_NE(store.Version(), other.Version());
+    std::vector<uint64_t> seen{store.Version()};
+    auto moved = [&] {
+        const bool changed = store.Version() != seen.back();
+        seen.push_back(store.Version());
+        return changed;
+    };
+    store.SetInt("a", 1);
+    EXPECT_TRUE(moved()) << "a set";
+    store.GetInt("a");
+    store.HasKey("a");
+    EXPECT_FALSE(moved()) << "reads";
+    store.DeleteKey("a");
+    EXPECT_TRUE(moved()) << "a delete";
+    {
+        SettingsStore::Batch batch(store);
+        store.SetInt("b", 2);
+    }
+    EXPECT_TRUE(moved()) << "a batch";
+    store.Open(_dir.Path());
+    EXPECT_TRUE(moved()) << "opened again";
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(std::unique(seen.begin(), seen.end()) - seen.begin(), 5) << "versions are never reused";
+}
+
 // The child reports only after its calls returned, then dies without any chance to flush.
 TEST_F(SettingsStoreTest, ValueSetBeforeSigkillIsReadByTheNextProcess) {
     int ready[2];
