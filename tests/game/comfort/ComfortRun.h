@@ -2,6 +2,7 @@
 // A headless run of the real game from its first scene, with the comfort options set in its
 // data folder beforehand, and helpers that play it as a finger would.
 #include "support/BallSorting.h"
+#include "support/PanelPointing.h"
 #include "support/TempDir.h"
 
 #include "data/ComfortSettings.h"
@@ -123,28 +124,15 @@ public:
     }
 
     /// Where an interface element shows on the screen.
-    glm::vec2 ScreenPointOf(engine::GameObject* element) {
-        engine::Camera* camera = UIManager::Instance() ? UIManager::Instance()->UICamera() : nullptr;
-        if (!element || !camera) return {-1.0f, -1.0f};
-        glm::vec3 p = camera->WorldToScreenPoint(element->GetTransform()->Position());
-        return {p.x, p.y};
-    }
+    glm::vec2 ScreenPointOf(engine::GameObject* element) { return ScreenPointOfElement(element); }
     UIBase* Panel(const char* name) { return UIManager::Instance() ? UIManager::Instance()->GetPanelTrans(name) : nullptr; }
     bool PanelOpen(const char* name) {
         UIBase* p = Panel(name);
         return p && p->GetGameObject()->ActiveSelf();
     }
-    engine::GameObject* PanelPart(const char* panel, const char* path) {
-        UIBase* ui = Panel(panel);
-        return ui ? HelperFunc::FindGo(ui->GetGameObject(), path) : nullptr;
-    }
+    engine::GameObject* PanelPart(const char* panel, const char* path) { return PanelPartOf(panel, path); }
     /// A finger lands and lifts one frame later.
-    void Tap(glm::vec2 at) {
-        _host->Press(at.x, at.y);
-        _host->Step();
-        _host->Release(at.x, at.y);
-        _host->Step();
-    }
+    void Tap(glm::vec2 at) { TapOn(*_host, at); }
     void TapPanel(const char* panel, const char* path) { Tap(ScreenPointOf(PanelPart(panel, path))); }
     /// Taps a panel's comfort button and waits for the sheet (its template loads at a later frame).
     bool OpenSheetFrom(const char* panel) {

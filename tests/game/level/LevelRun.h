@@ -2,6 +2,7 @@
 // A headless run of the real game: the store's first scene, the flow controller starting the
 // levels from the real level scenes, and helpers to arrange the board and script the pointer.
 #include "support/BallSorting.h"
+#include "support/PanelPointing.h"
 #include "support/TempDir.h"
 
 #include "flow/GameMgr.h"
@@ -105,24 +106,11 @@ public:
     // ---- the pointer, as a player's finger -------------------------------------------------
 
     /// Where an interface element shows on the screen (its pivot, through the interface camera).
-    glm::vec2 ScreenPointOf(engine::GameObject* element) {
-        engine::Camera* camera = UIManager::Instance() ? UIManager::Instance()->UICamera() : nullptr;
-        if (!element || !camera) return {-1.0f, -1.0f};
-        glm::vec3 p = camera->WorldToScreenPoint(element->GetTransform()->Position());
-        return {p.x, p.y};
-    }
+    glm::vec2 ScreenPointOf(engine::GameObject* element) { return ScreenPointOfElement(element); }
     /// The object at path below an open panel, or null.
-    engine::GameObject* PanelPart(const char* panel, const char* path) {
-        UIBase* ui = UIManager::Instance() ? UIManager::Instance()->GetPanelTrans(panel) : nullptr;
-        return ui ? HelperFunc::FindGo(ui->GetGameObject(), path) : nullptr;
-    }
+    engine::GameObject* PanelPart(const char* panel, const char* path) { return PanelPartOf(panel, path); }
     /// A finger lands and lifts one frame later.
-    void Tap(glm::vec2 at) {
-        _host->Press(at.x, at.y);
-        _host->Step();
-        _host->Release(at.x, at.y);
-        _host->Step();
-    }
+    void Tap(glm::vec2 at) { TapOn(*_host, at); }
     void TapPanel(const char* panel, const char* path) { Tap(ScreenPointOf(PanelPart(panel, path))); }
     /// The start panel's play: the level panel opens and the level is played.
     bool Play() {
