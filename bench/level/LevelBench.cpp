@@ -4,6 +4,7 @@
 // second, with the cost of the win show's heaviest frames and the awake bodies over time.
 #include <benchmark/benchmark.h>
 
+#include "bench/support/RawBullet.h"
 #include "bench/support/RunTimes.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -101,11 +102,8 @@ public:
     size_t Count() const { return _bodies.size(); }
 
 private:
-    btDefaultCollisionConfiguration _config;
-    btCollisionDispatcher _dispatcher{&_config};
-    btDbvtBroadphase _broadphase;
-    btSequentialImpulseConstraintSolver _solver;
-    btDiscreteDynamicsWorld _world{&_dispatcher, &_broadphase, &_solver, &_config};
+    bench::RawBullet _bullet;
+    btDiscreteDynamicsWorld& _world = _bullet.world;
     std::vector<std::unique_ptr<btRigidBody>> _bodies;
 };
 

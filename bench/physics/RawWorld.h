@@ -1,9 +1,10 @@
 #pragma once
 // Plain Bullet with the settings the engine uses, built by hand: the reference the engine's
 // components are measured against.
-#include <btBulletDynamicsCommon.h>
-
 #include "bench/physics/BallScene.h"
+#include "bench/support/RawBullet.h"
+
+#include <btBulletDynamicsCommon.h>
 
 #include <memory>
 #include <vector>
@@ -33,11 +34,8 @@ public:
     btVector3 BallPosition(int i) const;
 
 private:
-    btDefaultCollisionConfiguration _config;
-    btCollisionDispatcher _dispatcher{&_config};
-    btDbvtBroadphase _broadphase;
-    btSequentialImpulseConstraintSolver _solver;
-    btDiscreteDynamicsWorld _world{&_dispatcher, &_broadphase, &_solver, &_config};
+    bench::RawBullet _bullet;
+    btDiscreteDynamicsWorld& _world = _bullet.world;
     std::vector<std::unique_ptr<btCollisionShape>> _shapes;
     std::vector<std::unique_ptr<btDefaultMotionState>> _motion;
     std::vector<std::unique_ptr<btRigidBody>> _bodies;

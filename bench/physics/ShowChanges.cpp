@@ -6,6 +6,7 @@
 // rain over time.
 #include <benchmark/benchmark.h>
 
+#include "bench/support/RawBullet.h"
 #include "bench/support/RunTimes.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -139,11 +140,8 @@ public:
     }
 
 private:
-    btDefaultCollisionConfiguration _config;
-    btCollisionDispatcher _dispatcher{&_config};
-    btDbvtBroadphase _broadphase;
-    btSequentialImpulseConstraintSolver _solver;
-    btDiscreteDynamicsWorld _world{&_dispatcher, &_broadphase, &_solver, &_config};
+    bench::RawBullet _bullet;
+    btDiscreteDynamicsWorld& _world = _bullet.world;
     std::unique_ptr<btCollisionShape> _boardShape;
     std::unique_ptr<btRigidBody> _board;
     std::vector<std::unique_ptr<btCollisionShape>> _shapes;

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
+
 namespace engine {
 
 namespace detail {
@@ -24,21 +26,48 @@ struct DynamicsWorld : btDiscreteDynamicsWorld {
 };
 
 // Two bodies that stand still or are moved by their transforms never push each other, and their
-// touching is not reported unless one is a trigger: Bullet would still work out the contacts of
-// every such pair each step (a board carrying hundreds of frozen bodies would pay for all of them).
-struct Dispatcher : btCollisionDispatcher {
-    using btCollisionDispatcher::btCollisionDispatcher;
-    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
-        if (a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject() && a->hasContactResponse() &&
-            b->hasContactResponse())
+// touching is not reported unless one is a trigger: such pairs are kept out of the pair cache, as
+// Bullet's own default filter does for its static and kinematic groups. A board carrying hundreds
+// of frozen bodies would otherwise keep, look up and walk every pair between them each step.
+bool PushFree(const btCollisionObject* a, const btCollisionObject* b) {
+    return a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject() && a->hasContactResponse() &&
+           b->hasContactResponse();
+}
+
+struct PairFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        if ((p0->m_collisionFilterGroup & p1->m_collisionFilterMask) == 0 ||
+            (p1->m_collisionFilterGroup & p0->m_collisionFilterMask) == 0)
             return false;
-        return btCollisionDispatcher::needsCollision(a, b);
+        return !PushFree(static_cast<const btCollisionObject*>(p0->m_clientObject),
+                         static_cast<const btCollisionObject*>(p1->m_clientObject));
     }
 };
 
+// Bullet ships a sphere-box algorithm that finds the closest point on the box directly, but leaves
+// it out of its default configuration (behind a define named after an early version's faults);
+// without it every sphere touching a box goes through the general convex solver, several times
+// slower. Balls, fill and bead are spheres, and the boards are built of boxes.
+struct SphereBoxAlgorithms {
+    btSphereBoxCollisionAlgorithm::CreateFunc sphereBox, boxSphere;
+    explicit SphereBoxAlgorithms(btCollisionDispatcher& d) {
+        boxSphere.m_swapped = true;
+        d.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
+        d.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
+    }
+};
+
+// How far the broadphase enlarges each body's bounds, so that a body moving a little keeps its
+// place in the tree. Bullet's 5 cm suits bodies a metre across; the game's are a few centimetres
+// (fill 7 cm, balls a little more), and 5 cm around each would pair bodies that are far from
+// touching and tie whole piles into one group that can sleep only all at once.
+constexpr btScalar kBroadphaseMargin = 0.02f;
+
 struct BulletParts {
     btDefaultCollisionConfiguration config;
-    Dispatcher dispatcher{&config};
+    btCollisionDispatcher dispatcher{&config};
+    SphereBoxAlgorithms sphereBox{dispatcher};
+    PairFilter pairFilter;
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
@@ -131,6 +160,12 @@ struct PhysicsWorld::ContactEvent {
 PhysicsWorld::PhysicsWorld(const PhysicsSettings& settings) : _bt(std::make_unique<detail::BulletParts>()) {
     gCalculateCombinedFrictionCallback = &CombineFriction;
     gCalculateCombinedRestitutionCallback = &CombineRestitution;
+    _bt->broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&_bt->pairFilter);
+    // Bullet keeps this one for every world, like the sleeping time below.
+    gDbvtMargin = detail::kBroadphaseMargin;
+    // Bodies moved by their transforms update their own bounds (FollowTransform); Bullet need only
+    // update the awake ones, and bodies asleep or standing still settle in its tree of fixed bounds.
+    _bt->world.setForceUpdateAllAabbs(false);
     ApplySettings(settings);
 }
 
@@ -178,6 +213,8 @@ int PhysicsWorld::BodyCount() const {
     for (auto& b : _leaving) leaving += b->inWorld;
     return _bt->world.getNumCollisionObjects() - leaving;
 }
+
+int PhysicsWorld::PairCount() const { return _bt->broadphase.getOverlappingPairCache()->getNumOverlappingPairs(); }
 
 int PhysicsWorld::AwakeCount() const {
     int n = 0;
@@ -487,6 +524,7 @@ void PhysicsWorld::Retune(PhysicsBody& b) {
     }
     btRigidBody& body = *b.body;
     const bool wasDynamic = !body.isStaticOrKinematicObject();
+    const bool wasPushed = wasDynamic || !body.hasContactResponse();
     const bool dynamic = b.IsDynamic();
     const float mass = dynamic ? std::max(b.rigidbody->Mass(), kMinDynamicMass) : 0.0f;
     btVector3 inertia(0, 0, 0);
@@ -496,6 +534,9 @@ void PhysicsWorld::Retune(PhysicsBody& b) {
     ApplyCollisionFlags(b);
     ApplyMotionTuning(b, b.builtScale);
     ApplyGravity(b, _settings.Gravity);
+    const bool pushed = dynamic || !body.hasContactResponse();
+    if (wasPushed && !pushed) _dropPushFreePairs = true;
+    if (!wasPushed && pushed) PairAnew(b);
     if (dynamic == wasDynamic) return;
     b.motion.pose = btTransform(ToBt(b.transform->Rotation()), ToBt(b.transform->Position()));
     body.setWorldTransform(b.motion.pose);
@@ -505,6 +546,45 @@ void PhysicsWorld::Retune(PhysicsBody& b) {
     b.syncedVersion = b.transform->Version();
     // A body let go starts moving; one held still rests where it is until its transform moves it.
     if (dynamic) StartMoving(b);
+}
+
+namespace {
+struct PushFreePairs : btOverlapCallback {
+    bool processOverlap(btBroadphasePair& pair) override {
+        return detail::PushFree(static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject),
+                                static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject));
+    }
+};
+
+struct PairWithEach : btBroadphaseAabbCallback {
+    btBroadphaseProxy* self;
+    btOverlappingPairCache* pairs;
+    bool process(const btBroadphaseProxy* other) override {
+        if (other != self) pairs->addOverlappingPair(self, const_cast<btBroadphaseProxy*>(other));
+        return true;
+    }
+};
+}  // namespace
+
+// Bodies held still keep the pairs they made while they moved; one walk over the cache drops those
+// the filter would not make now, with their contacts, for every body switched in this batch.
+void PhysicsWorld::DropPushFreePairs() {
+    _dropPushFreePairs = false;
+    PushFreePairs pushFree;
+    _bt->broadphase.getOverlappingPairCache()->processAllOverlappingPairs(&pushFree, &_bt->dispatcher);
+    _structureChanged = true;
+}
+
+// A body let go needs the pairs the filter kept from it while it was held: the broadphase makes
+// pairs only when a body leaves its enlarged bounds, which a body lying still never does.
+void PhysicsWorld::PairAnew(PhysicsBody& b) {
+    auto* proxy = static_cast<btDbvtProxy*>(b.body->getBroadphaseHandle());
+    if (!proxy) return;
+    PairWithEach each;
+    each.self = proxy;
+    each.pairs = _bt->broadphase.getOverlappingPairCache();
+    _bt->broadphase.aabbTest(proxy->leaf->volume.Mins(), proxy->leaf->volume.Maxs(), each);
+    _structureChanged = true;
 }
 
 void PhysicsWorld::Rebuild(PhysicsBody& b) {
@@ -611,6 +691,7 @@ void PhysicsWorld::SyncTransforms() {
         _retune.clear();
         for (PhysicsBody* b : retune)
             if (b->retune) Retune(*b);
+        if (_dropPushFreePairs) DropPushFreePairs();
     }
     RebuildDirty();
     if (SceneEditStamp() == _seenStamp) return;

@@ -51,6 +51,8 @@ public:
     /// Number of bodies in the Bullet world, and of those awake (for tests and statistics).
     int BodyCount() const;
     int AwakeCount() const;
+    /// Pairs of bodies near enough for Bullet to work out their contacts each step.
+    int PairCount() const;
     /// The underlying Bullet world (for benchmarks and debugging).
     btDiscreteDynamicsWorld& BulletWorld();
 
@@ -80,6 +82,8 @@ private:
     /// Bodies whose components went away leave the Bullet world, all at once.
     void FlushLeaving();
     void Retune(detail::PhysicsBody& body);
+    void DropPushFreePairs();
+    void PairAnew(detail::PhysicsBody& body);
     void RebuildDirty();
     void FollowTransform(detail::PhysicsBody& body);
     void WakeTouching(detail::PhysicsBody& body);
@@ -101,6 +105,7 @@ private:
     int _quietSteps = 0;
     int _writesThisStep = 0;
     bool _structureChanged = false;
+    bool _dropPushFreePairs = false;  // a body of this batch was held still
     bool _shutdown = false;
     struct ContactEvent;
     std::vector<ContactEvent> _events, _delivering;

@@ -3,6 +3,7 @@
 // world takes the changes in one pass.
 #include "PhysicsFixture.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace physics_test {
@@ -53,6 +54,34 @@ TEST_P(BatchTest, FrozenBodiesMoveWithTheirNewParentAndComeBackLoose) {
     for (GameObject* go : lower) go->GetComponent<Rigidbody>()->SetIsKinematic(false);
     Steps(100);
     for (GameObject* go : lower) EXPECT_LT(go->GetTransform()->Position().y, 0.6f) << "loose again, it falls";
+}
+
+TEST_P(BatchTest, BodiesHeldStillKeepNoPairsAmongThemselvesAndRestWhereTheyAreLetGo) {
+    Stacks(GetParam());
+    GameObject* holder = GameObject::Create("Holder");
+    for (auto* row : {&lower, &upper})
+        for (GameObject* go : *row) {
+            go->GetComponent<Rigidbody>()->SetIsKinematic(true);
+            go->GetTransform()->SetParent(holder->GetTransform(), true);
+        }
+    // Lifted and put back just before they are let go, as the win show's board carries its riders.
+    holder->GetTransform()->SetPosition({0, 0.5f, 0});
+    Steps(1);
+    holder->GetTransform()->SetPosition({0, 0, 0});
+    Steps(1);
+    // Held balls and the board never push each other: nothing is left for the narrowphase.
+    EXPECT_EQ(World().PairCount(), 0);
+    for (auto* row : {&lower, &upper})
+        for (GameObject* go : *row) go->GetComponent<Rigidbody>()->SetIsKinematic(false);
+    // Not one step sinking into what holds them.
+    float lowest = 1.0f, lowestTop = 1.0f;
+    for (int i = 0; i < 25; ++i) {
+        Steps(1);
+        for (GameObject* go : lower) lowest = std::min(lowest, go->GetTransform()->Position().y);
+        for (GameObject* go : upper) lowestTop = std::min(lowestTop, go->GetTransform()->Position().y);
+    }
+    EXPECT_NEAR(lowest, 0.12f, 2e-3f) << "rests on the board";
+    EXPECT_NEAR(lowestTop, 0.36f, 3e-3f) << "rests on its ball";
 }
 
 TEST_P(BatchTest, LayerChangesOfManyBodiesTakeEffectForTheNextCast) {

@@ -1,0 +1,27 @@
+#pragma once
+// A bare Bullet world for the benchmarks' side-by-side runs: Bullet's default parts with the
+// sphere-box contact algorithm the engine's world registers too, so that a ratio shows what the
+// engine's layer costs rather than a difference in how Bullet is configured.
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
+#include <btBulletDynamicsCommon.h>
+
+namespace bench {
+
+struct RawBullet {
+    RawBullet() {
+        boxSphere.m_swapped = true;
+        dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
+        dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
+    }
+    RawBullet(const RawBullet&) = delete;
+    RawBullet& operator=(const RawBullet&) = delete;
+
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btSphereBoxCollisionAlgorithm::CreateFunc sphereBox, boxSphere;
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+};
+
+}  // namespace bench
