@@ -174,10 +174,12 @@ public:
     }
     // What the show does to each resting body: kinematic, then a child of the board.
     void FreezeAll() {
+        std::vector<engine::Transform*> riders;
         for (engine::GameObject* go : _bodies) {
             go->GetComponent<engine::Rigidbody>()->SetIsKinematic(true);
-            go->GetTransform()->SetParent(_board->GetTransform(), true);
+            riders.push_back(go->GetTransform());
         }
+        engine::Transform::SetParentOfMany(riders, _board->GetTransform(), true);
     }
     void DestroyAll() {
         engine::DestroyImmediate(_level);

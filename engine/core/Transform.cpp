@@ -10,6 +10,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <unordered_map>
+#include <vector>
 
 namespace engine {
 
@@ -236,48 +238,83 @@ void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
 
 void Transform::DetachChildren() {
     GameObject* go = GetGameObject();
-    while (go && !go->_children.empty()) go->_children.front()->GetTransform()->SetParent(nullptr, true);
+    if (!go) return;
+    std::vector<Transform*> children;
+    for (auto& child : go->_children) children.push_back(child->GetTransform());
+    SetParentOfMany(children, nullptr, true);
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
-    GameObject* go = GetGameObject();
-    if (!go || parent == Parent()) return;
-    if (parent && parent->IsChildOf(this)) {
-        Log::Error("Cannot make '{}' a child of its own descendant '{}'", Name(), parent->Name());
-        return;
-    }
-    Scene* targetScene = parent ? parent->GetGameObject()->_scene : go->_scene;
-    if (!parent && !targetScene) {
-        Log::Error("Cannot detach '{}' from its parent: it belongs to no scene", Name());
-        return;
-    }
-    glm::vec3 pos = Position();
-    glm::quat rot = Rotation();
-    glm::vec3 scale = LossyScale();
+    Transform* self = this;
+    SetParentOfMany(std::span<Transform* const>(&self, 1), parent, worldPositionStays);
+}
 
-    auto& from = go->OwnerList();
-    auto it = std::find_if(from.begin(), from.end(), [go](auto& p) { return p.get() == go; });
-    std::unique_ptr<GameObject> self = std::move(*it);
-    from.erase(it);
-    if (parent) {
-        go->_parent = parent->GetGameObject();
-        go->_parent->_children.push_back(std::move(self));
-    } else {
-        go->_parent = nullptr;
-        targetScene->_roots.push_back(std::move(self));
+// Whether `t` may go under `parent` (null: to its scene's roots); says why not when it may not.
+static bool MayMoveUnder(Transform& t, Transform* parent) {
+    GameObject* go = t.GetGameObject();
+    if (!go || parent == t.Parent()) return false;
+    if (parent && parent->IsChildOf(&t)) {
+        Log::Error("Cannot make '{}' a child of its own descendant '{}'", t.Name(), parent->Name());
+        return false;
     }
-    go->SetSceneRecursive(targetScene);
+    if (!parent && !go->GetScene()) {
+        Log::Error("Cannot detach '{}' from its parent: it belongs to no scene", t.Name());
+        return false;
+    }
+    return true;
+}
 
-    if (worldPositionStays) {
-        Transform* p = Parent();
-        _localPosition = p ? p->InverseTransformPoint(pos) : pos;
-        _localRotation = p ? glm::normalize(glm::inverse(p->Rotation()) * rot) : rot;
-        glm::vec3 ps = p ? p->LossyScale() : glm::vec3(1.0f);
-        for (int i = 0; i < 3; ++i) _localScale[i] = ps[i] != 0.0f ? scale[i] / ps[i] : 0.0f;
+// Each sibling list that loses objects is walked once for all of them, where one re-parenting
+// after the other would search and close up the list once per object (the win show hands a
+// thousand objects to the board in one frame). The outcome is that of SetParent on each in turn.
+void Transform::SetParentOfMany(std::span<Transform* const> children, Transform* parent, bool worldPositionStays) {
+    struct Move {
+        Ref<Transform> t;
+        glm::vec3 position, scale;
+        glm::quat rotation;
+        std::unique_ptr<GameObject> owned;
+    };
+    std::vector<Move> moves;
+    std::unordered_map<GameObject*, size_t> index;
+    std::vector<std::vector<std::unique_ptr<GameObject>>*> lists;
+    for (Transform* t : children) {
+        if (!t || !MayMoveUnder(*t, parent) || !index.emplace(t->GetGameObject(), moves.size()).second) continue;
+        moves.push_back({Ref<Transform>(t), t->Position(), t->LossyScale(), t->Rotation(), nullptr});
+        auto* list = &t->GetGameObject()->OwnerList();
+        if (std::find(lists.begin(), lists.end(), list) == lists.end()) lists.push_back(list);
     }
-    MarkDirty();
-    OnParentChanged();
-    go->RefreshActive(go->_parent ? go->_parent->_activeInHierarchy : true);
+    if (moves.empty()) return;
+    for (auto* list : lists) {
+        auto kept = list->begin();
+        for (auto& entry : *list) {
+            auto found = index.find(entry.get());
+            if (found != index.end()) moves[found->second].owned = std::move(entry);
+            else *kept++ = std::move(entry);
+        }
+        list->erase(kept, list->end());
+    }
+    // Every object is in its new place before any of them hears of it.
+    for (Move& m : moves) {
+        Transform& t = *m.t;
+        GameObject* go = t.GetGameObject();
+        Scene* scene = parent ? parent->GetGameObject()->_scene : go->_scene;
+        go->_parent = parent ? parent->GetGameObject() : nullptr;
+        (parent ? go->_parent->_children : scene->_roots).push_back(std::move(m.owned));
+        go->SetSceneRecursive(scene);
+        if (worldPositionStays) {
+            t._localPosition = parent ? parent->InverseTransformPoint(m.position) : m.position;
+            t._localRotation = parent ? glm::normalize(glm::inverse(parent->Rotation()) * m.rotation) : m.rotation;
+            const glm::vec3 ps = parent ? parent->LossyScale() : glm::vec3(1.0f);
+            for (int i = 0; i < 3; ++i) t._localScale[i] = ps[i] != 0.0f ? m.scale[i] / ps[i] : 0.0f;
+        }
+        t.MarkDirty();
+    }
+    for (Move& m : moves) {
+        if (!m.t) continue;  // a callback of an earlier one destroyed it
+        m.t->OnParentChanged();
+        GameObject* go = m.t->GetGameObject();
+        go->RefreshActive(go->_parent ? go->_parent->_activeInHierarchy : true);
+    }
 }
 
 void Transform::CopyFrom(const Transform& other) {

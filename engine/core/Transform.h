@@ -5,6 +5,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace engine {
@@ -81,6 +82,9 @@ public:
     Transform* Parent() const;
     /// Re-parents; with worldPositionStays the world placement is kept, else the local one.
     void SetParent(Transform* parent, bool worldPositionStays = true);
+    /// Re-parents many at once, as SetParent on each in turn would, in one pass over each old
+    /// sibling list; every one is in place before any hears of its move.
+    static void SetParentOfMany(std::span<Transform* const> children, Transform* parent, bool worldPositionStays = true);
     Transform* Root() const;
     int ChildCount() const;
     Transform* GetChild(int index) const;

@@ -146,8 +146,10 @@ void BallMgr::Freez() {
     RegionMgr* regions = RegionMgr::Instance();
     engine::Transform* board = regions ? regions->RotateTarget() : nullptr;
     if (!board) return;
+    std::vector<engine::Transform*> riders;
     for (const engine::Ref<Ball>& handle : _plateBalls)
-        if (Ball* ball = handle.Get()) ball->GetTransform()->SetParent(board, true);
+        if (Ball* ball = handle.Get()) riders.push_back(ball->GetTransform());
+    engine::Transform::SetParentOfMany(riders, board, true);
 }
 
 void BallMgr::RemoveBall(Ball* ball) {

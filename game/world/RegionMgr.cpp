@@ -159,14 +159,16 @@ void RegionMgr::SetBottleState(bool isReset) {
 
 void RegionMgr::Freez() {
     engine::Transform* board = RotateTarget();
+    std::vector<engine::Transform*> riders;
     for (const auto& region : _regions) {
         Region* r = region.Get();
         if (!r) continue;
         for (engine::GameObject* obj : r->GetFillObjects()) {
             if (auto* body = obj->GetComponent<engine::Rigidbody>()) body->SetIsKinematic(true);
-            if (board) obj->GetTransform()->SetParent(board, true);
+            riders.push_back(obj->GetTransform());
         }
     }
+    if (board) engine::Transform::SetParentOfMany(riders, board, true);
 }
 
 void RegionMgr::HideBottle() {

@@ -1,8 +1,12 @@
+#include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/MathUtil.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 using namespace engine;
 
@@ -91,6 +95,66 @@ TEST_F(TransformTest, ChildrenOrderSiblingIndexAndFind) {
     EXPECT_EQ(root->Find("Deep"), nullptr);
     b->SetParent(deep);  // into its own descendant: refused
     EXPECT_EQ(b->Parent(), root);
+}
+
+// Destroys another object when it is enabled: a callback in the middle of a batch of moves.
+class DestroyOnEnable : public Behaviour {
+public:
+    GameObject* victim = nullptr;
+    void OnEnable() override {
+        if (victim) DestroyImmediate(victim);
+    }
+};
+
+TEST_F(TransformTest, ManyMovedAtOnceEndAsOneAfterTheOther) {
+    Transform* from = GameObject::Create("From")->GetTransform();
+    from->SetPosition({5, 0, 0});
+    Transform* other = GameObject::Create("Other")->GetTransform();
+    Transform* to = GameObject::Create("To")->GetTransform();
+    to->SetPosition({0, 3, 0});
+    to->SetEulerAngles({0, 90, 0});
+    std::vector<Transform*> kids;
+    for (int i = 0; i < 6; ++i) {
+        kids.push_back(GameObject::Create("K" + std::to_string(i), i < 4 ? from : other)->GetTransform());
+        kids.back()->SetLocalPosition({0, 0, static_cast<float>(i)});
+    }
+    // From two old parents, out of order, one twice, plus the new parent's own ancestor.
+    std::vector<Transform*> batch = {kids[3], kids[0], kids[5], kids[3], kids[2]};
+    Transform* ancestor = GameObject::Create("Ancestor")->GetTransform();
+    to->SetParent(ancestor);
+    batch.push_back(ancestor);
+    Transform::SetParentOfMany(batch, to, true);
+
+    ASSERT_EQ(to->ChildCount(), 4);
+    const char* order[] = {"K3", "K0", "K5", "K2"};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(to->GetChild(i)->Name(), order[i]) << "in the batch's order";
+    ASSERT_EQ(from->ChildCount(), 1);
+    EXPECT_EQ(from->GetChild(0), kids[1]) << "the stayers keep their order";
+    ASSERT_EQ(other->ChildCount(), 1);
+    EXPECT_EQ(other->GetChild(0), kids[4]);
+    ExpectVec(kids[3]->Position(), {5, 0, 3});
+    ExpectVec(kids[5]->Position(), {0, 0, 5});
+    EXPECT_EQ(ancestor->Parent(), nullptr) << "under its own descendant: refused";
+
+    Transform::SetParentOfMany(std::vector<Transform*>{kids[3], kids[0]}, nullptr, true);
+    EXPECT_EQ(kids[3]->Parent(), nullptr);
+    ExpectVec(kids[0]->Position(), {5, 0, 0});
+    to->DetachChildren();
+    EXPECT_EQ(to->ChildCount(), 0);
+    ExpectVec(kids[2]->Position(), {5, 0, 2});
+}
+
+TEST_F(TransformTest, AnObjectDestroyedByAnEarlierOneOfTheBatchIsLeftOut) {
+    Transform* hidden = GameObject::Create("Hidden")->GetTransform();
+    hidden->GetGameObject()->SetActive(false);
+    Transform* shown = GameObject::Create("Shown")->GetTransform();
+    Transform* first = GameObject::Create("First", hidden)->GetTransform();
+    Transform* second = GameObject::Create("Second", hidden)->GetTransform();
+    first->GetGameObject()->AddComponent<DestroyOnEnable>()->victim = second->GetGameObject();
+    Transform::SetParentOfMany(std::vector<Transform*>{first, second}, shown, true);
+    ASSERT_EQ(shown->ChildCount(), 1);
+    EXPECT_EQ(shown->GetChild(0), first);
+    EXPECT_TRUE(first->GetGameObject()->ActiveInHierarchy());
 }
 
 TEST_F(TransformTest, RotateInSelfAndWorldSpace) {
