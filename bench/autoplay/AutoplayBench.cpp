@@ -3,7 +3,8 @@
 // of the physics steps, drawing (none headless) and everything else (the game's code and the rest
 // of the loop); the wall time from start to the first frame where the start panel takes a press
 // (goal: at most 0.5 s); and the peak resident memory over six levels (goal: at most 150 MB).
-// Headless runs draw nothing; one more run of the first level draws every frame.
+// Each level is played four times, with the seeds 1 to 4. Headless runs draw nothing; one more
+// run of the first level draws every frame.
 #include "bot/Autoplayer.h"
 #include "bot/SceneReader.h"
 
@@ -52,7 +53,7 @@ double PeakResidentMB() {
 // A fresh data folder, the stored level set, the game started from its first scene; with a GL
 // context, every frame is drawn as the window would draw it.
 struct Run {
-    explicit Run(engine::AssetStore& store, int level, engine::GLContext* gl = nullptr) {
+    Run(engine::AssetStore& store, int level, engine::GLContext* gl = nullptr, uint64_t seed = 1) {
         dir = std::filesystem::temp_directory_path() / ("gluesort-bench-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir);
         {
@@ -65,6 +66,7 @@ struct Run {
         o.Width = 540;
         o.Height = 960;
         o.DataDir = dir.string();
+        o.Seed = seed;
         o.MinLogLevel = engine::LogLevel::Warning;
         host = std::make_unique<engine::HeadlessHost>(o);
         if (gl) {
@@ -126,8 +128,10 @@ void WholeLevel(benchmark::State& state, bool drawn) {
     engine::AssetStore::SetCurrent(&store);
     double game = 0.0, wall = 0.0, physics = 0.0, render = 0.0, frames = 0.0;
     StateTimes byState;
+    uint64_t seed = 0;
     for (auto _ : state) {
-        Run run(store, static_cast<int>(state.range(0)), gl);
+        // Each run another seed: another spawn, so the figures are not those of one lucky game.
+        Run run(store, static_cast<int>(state.range(0)), gl, ++seed);
         const double began = Wall();
         std::string problem;
         const bool won = Play(*run.host, 1, problem, &byState);
@@ -167,7 +171,7 @@ void WholeLevel(benchmark::State& state, bool drawn) {
     state.counters["show_game_s_per_wall_s"] = show.wall > 0.0 ? show.frames * frameTime / show.wall : 0.0;
 }
 void BM_WholeLevel(benchmark::State& state) { WholeLevel(state, false); }
-BENCHMARK(BM_WholeLevel)->DenseRange(1, 6)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WholeLevel)->DenseRange(1, 6)->Iterations(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 
 // From nothing (no store loaded, no engine) to the first frame whose start panel takes a press.
