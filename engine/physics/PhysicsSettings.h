@@ -26,8 +26,9 @@ struct PhysicsSettings {
     float AngularSleepingThreshold = 0.3f;
     /// Seconds a body must stay below those speeds before its group of touching bodies may sleep.
     /// A group sleeps only when every member is ready, so in a pile of hundreds of small bodies
-    /// Bullet's two seconds are rarely met by all at once.
-    float SleepingTime = 0.5f;
+    /// Bullet's two seconds are rarely met by all at once; 0.3 s (a little below the
+    /// wake counter other engines use) lets the win show's piles sleep soon after they land.
+    float SleepingTime = 0.3f;
     /// Friction and bounce of a collider without a material.
     float DefaultFriction = 0.5f;
     float DefaultBounciness = 0.0f;
