@@ -82,16 +82,26 @@ void Transform::SetLocalPositionAndRotation(const glm::vec3& p, const glm::quat&
 glm::vec3 Transform::LocalEulerAngles() const { return math::QuatToEuler(_localRotation); }
 void Transform::SetLocalEulerAngles(const glm::vec3& d) { SetLocalRotation(math::EulerToQuat(d)); }
 
-const glm::mat4& Transform::LocalToWorldMatrix() const {
-    if (_dirty) {
-        // Translation * rotation * scale, written out: the columns of the rotation scaled.
-        const glm::mat3 r = glm::mat3_cast(_localRotation);
-        glm::mat4 local(glm::vec4(r[0] * _localScale.x, 0.0f), glm::vec4(r[1] * _localScale.y, 0.0f),
-                        glm::vec4(r[2] * _localScale.z, 0.0f), glm::vec4(_localPosition, 1.0f));
-        Transform* parent = Parent();
-        _localToWorld = parent ? parent->LocalToWorldMatrix() * local : local;
-        _dirty = false;
+void Transform::UpdateWorld() const {
+    // Translation * rotation * scale, written out: the columns of the rotation scaled.
+    const glm::mat3 r = glm::mat3_cast(_localRotation);
+    glm::mat4 local(glm::vec4(r[0] * _localScale.x, 0.0f), glm::vec4(r[1] * _localScale.y, 0.0f),
+                    glm::vec4(r[2] * _localScale.z, 0.0f), glm::vec4(_localPosition, 1.0f));
+    if (const Transform* parent = Parent()) {
+        if (parent->_dirty) parent->UpdateWorld();
+        _localToWorld = parent->_localToWorld * local;
+        _worldRotation = glm::normalize(parent->_worldRotation * _localRotation);
+        _lossyScale = parent->_lossyScale * _localScale;
+    } else {
+        _localToWorld = local;
+        _worldRotation = _localRotation;
+        _lossyScale = _localScale;
     }
+    _dirty = false;
+}
+
+const glm::mat4& Transform::LocalToWorldMatrix() const {
+    if (_dirty) UpdateWorld();
     return _localToWorld;
 }
 
@@ -105,8 +115,8 @@ void Transform::SetPosition(const glm::vec3& p) {
 }
 
 glm::quat Transform::Rotation() const {
-    Transform* parent = Parent();
-    return parent ? glm::normalize(parent->Rotation() * _localRotation) : _localRotation;
+    if (_dirty) UpdateWorld();
+    return _worldRotation;
 }
 
 void Transform::SetRotation(const glm::quat& q) {
@@ -127,8 +137,8 @@ glm::vec3 Transform::EulerAngles() const { return math::QuatToEuler(Rotation());
 void Transform::SetEulerAngles(const glm::vec3& d) { SetRotation(math::EulerToQuat(d)); }
 
 glm::vec3 Transform::LossyScale() const {
-    Transform* parent = Parent();
-    return parent ? parent->LossyScale() * _localScale : _localScale;
+    if (_dirty) UpdateWorld();
+    return _lossyScale;
 }
 
 glm::vec3 Transform::Forward() const { return Rotation() * glm::vec3(0, 0, 1); }

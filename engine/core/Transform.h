@@ -125,7 +125,11 @@ private:
     glm::vec3 _localPosition{0.0f};
     glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 _localScale{1.0f};
+    // World placement, worked out again only after this or an ancestor changed.
+    void UpdateWorld() const;
     mutable glm::mat4 _localToWorld{1.0f};
+    mutable glm::quat _worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable glm::vec3 _lossyScale{1.0f};
     mutable bool _dirty = true;
     uint64_t _version = 1;
     // The pose before the last physics step, for drawing between steps; live while the version
