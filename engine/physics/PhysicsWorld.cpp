@@ -635,6 +635,8 @@ void PhysicsWorld::StartMoving(PhysicsBody& b) {
 namespace {
 // A relative change of scale below this is float noise from the transform chain, not a resize.
 constexpr float kRebuildScaleTolerance = 1e-5f;
+// Bodies moved by their transforms in one go from which the broadphase pairs them in one sweep.
+constexpr size_t kOneSweepPairingFrom = 128;
 }  // namespace
 
 void PhysicsWorld::FollowTransform(PhysicsBody& b) {
@@ -663,7 +665,7 @@ void PhysicsWorld::FollowTransform(PhysicsBody& b) {
         body.setInterpolationWorldTransform(pose);
         WakeTouching(b);
     }
-    _bt->world.updateSingleAabb(&body);
+    _moved.push_back(&body);
     _structureChanged = true;
 }
 
@@ -704,6 +706,12 @@ void PhysicsWorld::SyncTransforms() {
         }
         if (b.transform->Version() != b.syncedVersion) FollowTransform(b);
     }
+    // Bullet pairs a body that leaves its enlarged bounds by searching its tree for that one body.
+    // When many move at once (a board carrying its riders), one sweep of the tree against itself
+    // at the step finds their pairs for less; it stays on until that step has run.
+    if (_moved.size() >= kOneSweepPairingFrom) _bt->broadphase.m_deferedcollide = true;
+    for (btRigidBody* body : _moved) _bt->world.updateSingleAabb(body);
+    _moved.clear();
     RebuildDirty();
     _seenStamp = SceneEditStamp();
 }
@@ -715,6 +723,7 @@ void PhysicsWorld::Step(float dt) {
     SyncTransforms();
     _writesThisStep = 0;
     _bt->world.stepSimulation(dt, 0);
+    _bt->broadphase.m_deferedcollide = false;
     FindContacts();
     DeliverContacts();
 }

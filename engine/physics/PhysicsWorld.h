@@ -12,6 +12,7 @@
 #include <vector>
 
 class btDiscreteDynamicsWorld;
+class btRigidBody;
 
 namespace engine {
 
@@ -98,6 +99,7 @@ private:
     // Bodies whose components are gone but which are still in the Bullet world until the next batch.
     std::vector<std::unique_ptr<detail::PhysicsBody>> _leaving;
     std::vector<detail::PhysicsBody*> _batch;  // scratch of one batch
+    std::vector<btRigidBody*> _moved;          // bodies whose transforms moved them in this sync
     uint64_t _seenStamp = ~uint64_t{0};
     uint32_t _nextSerial = 1;
     // Touching pairs (serial keys) of the last contact walk, and whether the walk may be skipped.

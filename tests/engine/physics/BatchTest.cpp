@@ -1,6 +1,6 @@
 // Many bodies changing in one frame: they go, freeze or come back in one pass before the next step,
-// with the same outcome as one at a time. Each case runs below and above the size from which the
-// world takes the changes in one pass.
+// with the same outcome as one at a time. Each case runs below and above the sizes from which the
+// world takes the changes in one pass and pairs bodies moved together in one sweep.
 #include "PhysicsFixture.h"
 
 #include <algorithm>
@@ -11,13 +11,18 @@ namespace {
 
 class BatchTest : public PhysicsTest, public ::testing::WithParamInterface<int> {
 protected:
+    /// Where the i-th of a case's bodies goes on the board: rows of 40, half a unit apart, the
+    /// first row along z = 0 from x = -10, further rows `rowStep` behind it.
+    static glm::vec2 Spot(int i, float rowStep = 0.5f) {
+        return {static_cast<float>(i % 40) * 0.5f - 10.0f, static_cast<float>(i / 40) * rowStep};
+    }
     /// A row of `n` balls resting on a board, each with a second ball resting on top of it.
     void Stacks(int n) {
         Board(0.0f, 0.2f, 40.0f);
         for (int i = 0; i < n; ++i) {
-            const float x = static_cast<float>(i) * 0.5f - 10.0f;
-            lower.push_back(Ball({x, 0.12f, 0}));
-            upper.push_back(Ball({x, 0.36f, 0}));
+            const glm::vec2 at = Spot(i);
+            lower.push_back(Ball({at.x, 0.12f, at.y}));
+            upper.push_back(Ball({at.x, 0.36f, at.y}));
         }
         Steps(200);
     }
@@ -102,9 +107,9 @@ TEST_P(BatchTest, FastBodiesThatGoTakeTheirPredictiveContactsAlong) {
     GameObject* board = Board(0.0f, 0.2f, 40.0f);
     std::vector<GameObject*> dying, flying;
     for (int i = 0; i < GetParam(); ++i) {
-        const float x = static_cast<float>(i) * 0.5f - 10.0f;
+        const glm::vec2 at = Spot(i, 3.0f);
         for (auto* list : {&dying, &flying}) {
-            GameObject* go = Ball({x, 0.3f, list == &dying ? -1.0f : 1.0f});
+            GameObject* go = Ball({at.x, 0.3f, at.y + (list == &dying ? -1.0f : 1.0f)});
             go->GetComponent<Rigidbody>()->SetVelocity({0, -40, 0});
             list->push_back(go);
         }
@@ -124,7 +129,8 @@ TEST_P(BatchTest, FastBodiesDestroyedBeforeTheNextStepLeaveNoContactBehind) {
     GameObject* board = Board(0.0f, 0.2f, 40.0f);
     std::vector<GameObject*> balls;
     for (int i = 0; i < GetParam(); ++i) {
-        balls.push_back(Ball({static_cast<float>(i) * 0.5f - 10.0f, 0.3f, 0}));
+        const glm::vec2 at = Spot(i);
+        balls.push_back(Ball({at.x, 0.3f, at.y}));
         balls.back()->GetComponent<Rigidbody>()->SetVelocity({0, -20.0f, 0});
     }
     Steps(1);
@@ -135,7 +141,29 @@ TEST_P(BatchTest, FastBodiesDestroyedBeforeTheNextStepLeaveNoContactBehind) {
     EXPECT_EQ(World().BodyCount(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, BatchTest, ::testing::Values(3, 40));
+TEST_P(BatchTest, BodiesCarriedTogetherMeetWhatTheyAreCarriedInto) {
+    Board(0.0f, 0.2f, 40.0f);
+    GameObject* sleeper = Ball({0, 0.12f, 5.0f});
+    Steps(100);
+    ASSERT_EQ(World().AwakeCount(), 0);
+    GameObject* holder = GameObject::Create("Holder");
+    for (int i = 0; i < GetParam(); ++i) {
+        const glm::vec2 at = Spot(i, -0.5f);
+        GameObject* rider = Ball({at.x, 1.0f, at.y - 3.0f});
+        rider->GetComponent<Rigidbody>()->SetIsKinematic(true);
+        rider->GetTransform()->SetParent(holder->GetTransform(), true);
+    }
+    Steps(2);
+    // In one frame the load comes down with its first rider just beside the sleeping ball.
+    holder->GetTransform()->SetPosition({10.1f, -0.88f, 8.0f});
+    Steps(10);
+    const glm::vec3 p = sleeper->GetTransform()->Position();
+    EXPECT_GT(glm::length(glm::vec2(p.x, p.z - 5.0f)), 0.05f) << "pushed aside by the rider that came down on it";
+}
+
+// Below and above the size from which bodies leave in one pass, and from which bodies moved
+// together are paired in one sweep.
+INSTANTIATE_TEST_SUITE_P(Sizes, BatchTest, ::testing::Values(3, 40, 160));
 
 }  // namespace
 }  // namespace physics_test
