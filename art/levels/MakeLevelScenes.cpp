@@ -122,11 +122,12 @@ Json Region(const Patch& p, const std::string& look, const std::string& fill) {
     region["components"].push_back({{"type", "BoxCollider"}, {"_size", Vec(1, 1, 1)}});
     region["components"].push_back({{"type", "Region"}, {"_ballType", p.kind}, {"_spawnPos", Json::array()},
                                     {"_template", fill}, {"_count", 400}, {"_perTime", 0.1}});
-    // The fill's drop points: a 3 by 4 grid above the patch, in the patch's scaled space.
+    // The fill's drop points: a 4 by 6 grid over most of the patch (in its scaled space), so that
+    // the gems land spread thin and come to rest soon rather than in a few tall heaps.
     Json drops = Json::array();
-    for (int i = 0; i < 3; ++i)
-        for (int k = 0; k < 4; ++k) {
-            const float u = (i - 1) * 0.3f, v = (k - 1.5f) * 0.25f;
+    for (int i = 0; i < 4; ++i)
+        for (int k = 0; k < 6; ++k) {
+            const float u = (i - 1.5f) * 0.25f, v = (k - 2.5f) * 0.17f;
             drops.push_back(Object("Drop" + std::to_string(drops.size() + 1),
                                    {{"position", Vec(u, (kFillDropHeight - kRegionThickness / 2) / kRegionThickness, v)}}));
         }
