@@ -33,6 +33,8 @@ namespace {
 
 constexpr float kStep = 0.02f;
 constexpr int kStepsTimed = 100;
+// The fill falls about 1.6 m from its drop points onto a region: sqrt(2 * 1.6 / 9.81) s.
+constexpr double kFillFallSeconds = 0.57;
 
 std::string StoreRoot() { return std::string(GLUESORT_SOURCE_DIR) + "/assets"; }
 
@@ -169,6 +171,9 @@ void ScriptedLevel() {
     run.Host().SetScript(script);
     std::map<std::string, double> worst;  // the costliest frame of each kind, in ms
     double wonAt = -1, nextAwake = 0, windowMs = 0;
+    // The fill: when its last batch came (the body count last grew), and when all was asleep after.
+    double lastFill = -1, asleepAt = -1;
+    int bodiesBefore = 0;
     std::string awake;
     GameState before = GameState::None;
     const auto start = std::chrono::steady_clock::now();
@@ -191,6 +196,12 @@ void ScriptedLevel() {
         } else if (now == GameState::LevelStart && wonAt >= 0) {
             note("unload and load");
         }
+        if (wonAt >= 0 && (now == GameState::None || now == GameState::Freez)) {
+            const int bodies = engine::Physics::World().BodyCount();
+            if (bodies > bodiesBefore) lastFill = run.Host().HostTime(), asleepAt = -1;
+            bodiesBefore = bodies;
+            if (lastFill >= 0 && asleepAt < 0 && engine::Physics::World().AwakeCount() == 0) asleepAt = run.Host().HostTime();
+        }
         if (wonAt >= 0 && run.Host().HostTime() >= nextAwake && now != GameState::LevelStart) {
             const double since = run.Host().HostTime() - wonAt;
             nextAwake = run.Host().HostTime() + 0.5;
@@ -210,6 +221,10 @@ void ScriptedLevel() {
     for (const auto& [what, ms] : worst) std::printf("  costliest frame, %-24s %7.2f ms\n", what.c_str(), ms);
     std::printf("after the win, every half second: awake/bodies (frame time spent in the half second before):%s\n",
                 awake.c_str());
+    if (lastFill >= 0 && asleepAt >= 0)
+        std::printf("fill: last batch %.2f s after the win, every body asleep %.2f s after it (the fall from the drop "
+                    "points takes %.2f s; goal: asleep within 2 s of landing)\n",
+                    lastFill - wonAt, asleepAt - lastFill, kFillFallSeconds);
 }
 
 }  // namespace
