@@ -115,7 +115,9 @@ public:
         _bodies.push_back(std::move(body));
         _shapes.push_back(std::move(shape));
     }
-    // The plain way to hold a resting body still: no mass, the kinematic flag, no velocity.
+    // The plain way to hold a resting body still for carrying it: no mass, the kinematic flag, no
+    // velocity, and no sleeping while it is carried, as Bullet's manual has it for animated bodies
+    // (a kinematic body asleep does not follow its pose).
     void FreezeAll() {
         for (auto& b : _bodies) {
             b->setMassProps(0, btVector3(0, 0, 0));
@@ -123,6 +125,7 @@ public:
                                  btCollisionObject::CF_KINEMATIC_OBJECT);
             b->setLinearVelocity(btVector3(0, 0, 0));
             b->setAngularVelocity(btVector3(0, 0, 0));
+            b->setActivationState(DISABLE_DEACTIVATION);
         }
     }
     void DestroyAll() {
