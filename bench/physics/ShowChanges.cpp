@@ -64,17 +64,18 @@ std::vector<Spot> RestingSpots(int n) {
     return out;
 }
 
-// Spots of a fill rain: over the drop points of two regions, a little apart in height.
+// Spots of a fill rain: over the drop points of two regions (a 4 by 6 grid over most of a region
+// 1.9 by 5.2, as the level scenes have them), a little apart in height.
 std::vector<Spot> RainSpots(int n, uint32_t seed) {
     std::mt19937 rng(seed);
     std::uniform_real_distribution<float> a(-1.5708f, 1.5708f);
-    std::uniform_int_distribution<int> point(0, 8);
+    std::uniform_int_distribution<int> point(0, 23);
     std::vector<Spot> out;
     for (int i = 0; i < n; ++i) {
         const int p = point(rng);
         const float region = (i % 2) ? 1.2f : -1.2f;
-        const float px = region + static_cast<float>(p % 3 - 1) * 0.4f;
-        const float pz = static_cast<float>(p / 3 - 1) * 0.4f;
+        const float px = region + (static_cast<float>(p % 4) - 1.5f) * 0.25f * 1.9f;
+        const float pz = (static_cast<float>(p / 4) - 2.5f) * 0.17f * 5.2f;
         const float angle = a(rng);
         out.push_back({px + 0.05f * std::sin(angle), 0.8f + 0.01f * static_cast<float>(i % 13), pz + 0.05f * std::cos(angle)});
     }
