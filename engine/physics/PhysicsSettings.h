@@ -21,7 +21,9 @@ struct PhysicsSettings {
     std::array<uint32_t, kLayerCount> CollisionMatrix = AllCollide();
     /// Sequential impulse iterations; 10 keeps stacked balls from sinking into each other.
     int SolverIterations = 10;
-    /// Speeds below which a body may sleep; Bullet's defaults freeze balls that still roll.
+    /// Speeds below which a body may sleep; Bullet's defaults freeze balls that still roll. The
+    /// angular one is the least: a body smaller than the linear over the angular threshold (a third
+    /// of a unit) may sleep once its surface turns slower than the linear threshold.
     float LinearSleepingThreshold = 0.1f;
     float AngularSleepingThreshold = 0.3f;
     /// Seconds a body must stay below those speeds before its group of touching bodies may sleep.

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 
@@ -147,6 +148,19 @@ struct LayerSweepCallback : btCollisionWorld::ClosestConvexResultCallback {
 
 int GroupOf(int layer) { return static_cast<int>(1u << layer); }
 
+// A body may sleep once it moves slower than the linear threshold and its surface turns slower
+// than that too: a small body's angular threshold is the linear one over its inner radius (never
+// below the angular setting). One angular figure for every size would keep a centimetre gem
+// awake while it turns its surface at millimetres a second, and with it every body it touches.
+void ApplySleepingThresholds(PhysicsBody& b, const PhysicsSettings& settings) {
+    float inner = std::numeric_limits<float>::max();
+    for (Collider* c : b.colliders) inner = std::min(inner, c->InnerRadius(b.builtScale));
+    float angular = settings.AngularSleepingThreshold;
+    if (inner > 0.0f && inner < std::numeric_limits<float>::max())
+        angular = std::max(angular, settings.LinearSleepingThreshold / inner);
+    b.body->setSleepingThresholds(settings.LinearSleepingThreshold, angular);
+}
+
 }  // namespace
 
 struct PhysicsWorld::ContactEvent {
@@ -201,7 +215,7 @@ void PhysicsWorld::ApplySettings(const PhysicsSettings& settings) {
         // Bodies take the world's gravity only when added; those with gravity on follow the change now.
         if (b->body && b->rigidbody && b->rigidbody->UseGravity()) b->body->setGravity(ToBt(settings.Gravity));
         if (layersChanged && b->inWorld) MarkDirty(*b);
-        if (b->body) b->body->setSleepingThresholds(settings.LinearSleepingThreshold, settings.AngularSleepingThreshold);
+        if (b->body) ApplySleepingThresholds(*b, settings);
     }
 }
 
@@ -476,7 +490,7 @@ void ApplySurface(PhysicsBody& b, const PhysicsSettings& settings) {
     const bool rolls = std::all_of(b.colliders.begin(), b.colliders.end(), [](Collider* c) { return c->Rolls(); });
     body.setRollingFriction(rolls ? settings.SphereRollingFriction : 0.0f);
     body.setSpinningFriction(rolls ? settings.SphereRollingFriction : 0.0f);
-    body.setSleepingThresholds(settings.LinearSleepingThreshold, settings.AngularSleepingThreshold);
+    ApplySleepingThresholds(b, settings);
 }
 
 // Swept collision and damping for dynamic bodies; others stand still.

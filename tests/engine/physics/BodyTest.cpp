@@ -32,6 +32,22 @@ TEST_F(PhysicsTest, BallComesToRestOnBoardAndSleeps) {
     EXPECT_TRUE(ball->GetComponent<Rigidbody>()->IsSleeping());
 }
 
+TEST_F(PhysicsTest, ASmallBodySleepsOnceItsSurfaceTurnsSlowerThanTheLinearThreshold) {
+    PhysicsSettings s = World().Settings();
+    s.SphereRollingFriction = 0.0f;  // nothing slows the spins down
+    Physics::ApplySettings(s);
+    Board();
+    // Both spin in place at 1 rad/s: the gem's surface moves 3 cm/s, the big ball's 40 cm/s.
+    GameObject* gem = Ball({-1.0f, 0.03f, 0}, 0.03f);
+    GameObject* big = Ball({1.0f, 0.4f, 0}, 0.4f);
+    for (GameObject* go : {gem, big}) go->GetComponent<Rigidbody>()->SetAngularDrag(0.0f);
+    Steps(2);
+    for (GameObject* go : {gem, big}) go->GetComponent<Rigidbody>()->SetAngularVelocity({0, 1, 0});
+    Steps(50);
+    EXPECT_TRUE(gem->GetComponent<Rigidbody>()->IsSleeping());
+    EXPECT_FALSE(big->GetComponent<Rigidbody>()->IsSleeping()) << "turning faster than its surface may";
+}
+
 TEST_F(PhysicsTest, StackedBallsDoNotSinkIntoEachOther) {
     Board();
     // A narrow pit, so that a few dozen balls pile up in layers.
