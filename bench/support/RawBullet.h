@@ -1,7 +1,11 @@
 #pragma once
 // A bare Bullet world for the benchmarks' side-by-side runs: Bullet's default parts with the
-// sphere-box contact algorithm the engine's world registers too, so that a ratio shows what the
-// engine's layer costs rather than a difference in how Bullet is configured.
+// sphere-box contact algorithm the engine's world registers too, and the engine's values of the
+// settings Bullet keeps for the whole program (whichever world a run makes first), so that a
+// ratio shows what the engine's layer costs rather than a difference in how Bullet is configured.
+#include "engine/physics/PhysicsSettings.h"
+
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -9,6 +13,9 @@ namespace bench {
 
 struct RawBullet {
     RawBullet() {
+        const engine::PhysicsSettings settings;
+        gDeactivationTime = settings.SleepingTime;
+        gDbvtMargin = settings.BroadphaseMargin;
         boxSphere.m_swapped = true;
         dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
         dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);

@@ -31,6 +31,12 @@ struct PhysicsSettings {
     /// Bullet's two seconds are rarely met by all at once; 0.3 s (a little below the
     /// wake counter other engines use) lets the win show's piles sleep soon after they land.
     float SleepingTime = 0.3f;
+    /// How far the broadphase enlarges each body's bounds, so that a body moving a little keeps its
+    /// place in the tree. Bullet's 5 cm suits bodies a metre across; the game's are a few
+    /// centimetres, and 5 cm around each would pair bodies far from touching and tie whole piles
+    /// into one group that can sleep only all at once. Like the sleeping time, Bullet keeps it
+    /// for the whole program.
+    float BroadphaseMargin = 0.02f;
     /// Friction and bounce of a collider without a material.
     float DefaultFriction = 0.5f;
     float DefaultBounciness = 0.0f;

@@ -58,12 +58,6 @@ struct SphereBoxAlgorithms {
     }
 };
 
-// How far the broadphase enlarges each body's bounds, so that a body moving a little keeps its
-// place in the tree. Bullet's 5 cm suits bodies a metre across; the game's are a few centimetres
-// (fill 7 cm, balls a little more), and 5 cm around each would pair bodies that are far from
-// touching and tie whole piles into one group that can sleep only all at once.
-constexpr btScalar kBroadphaseMargin = 0.02f;
-
 struct BulletParts {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
@@ -175,8 +169,6 @@ PhysicsWorld::PhysicsWorld(const PhysicsSettings& settings) : _bt(std::make_uniq
     gCalculateCombinedFrictionCallback = &CombineFriction;
     gCalculateCombinedRestitutionCallback = &CombineRestitution;
     _bt->broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&_bt->pairFilter);
-    // Bullet keeps this one for every world, like the sleeping time below.
-    gDbvtMargin = detail::kBroadphaseMargin;
     // Bodies moved by their transforms update their own bounds (FollowTransform); Bullet need only
     // update the awake ones, and bodies asleep or standing still settle in its tree of fixed bounds.
     _bt->world.setForceUpdateAllAabbs(false);
@@ -209,6 +201,7 @@ void PhysicsWorld::ApplySettings(const PhysicsSettings& settings) {
     _settings = settings;
     // Bullet keeps this one for every world; the program runs one world at a time.
     gDeactivationTime = std::max(0.0f, settings.SleepingTime);
+    gDbvtMargin = std::max(0.0f, settings.BroadphaseMargin);
     _bt->world.setGravity(ToBt(settings.Gravity));
     _bt->world.getSolverInfo().m_numIterations = std::max(1, settings.SolverIterations);
     for (auto& b : _bodies) {
