@@ -139,6 +139,9 @@ private:
     bool _activeSelf = true;
     bool _activeInHierarchy = false;
     bool _destroying = false;
+    // While Transform::SetParentOfMany moves this object: its place in that batch, else kNoSlot.
+    static constexpr size_t kNoSlot = ~size_t{0};
+    size_t _reparentSlot = kNoSlot;
     Scene* _scene = nullptr;
     GameObject* _parent = nullptr;
     Transform* _transform = nullptr;

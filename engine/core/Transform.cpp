@@ -10,7 +10,6 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
-#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -285,37 +284,44 @@ void Transform::SetParentOfMany(std::span<Transform* const> children, Transform*
         std::unique_ptr<GameObject> owned;
     };
     std::vector<Move> moves;
-    std::unordered_map<GameObject*, size_t> index;
+    moves.reserve(children.size());
     std::vector<std::vector<std::unique_ptr<GameObject>>*> lists;
     for (Transform* t : children) {
-        if (!t || !MayMoveUnder(*t, parent) || !index.emplace(t->GetGameObject(), moves.size()).second) continue;
+        if (!t || !MayMoveUnder(*t, parent)) continue;
+        GameObject* go = t->GetGameObject();
+        if (go->_reparentSlot != GameObject::kNoSlot) continue;  // named twice
+        go->_reparentSlot = moves.size();
         moves.push_back({Ref<Transform>(t), t->Position(), t->LossyScale(), t->Rotation(), nullptr});
-        auto* list = &t->GetGameObject()->OwnerList();
+        auto* list = &go->OwnerList();
         if (std::find(lists.begin(), lists.end(), list) == lists.end()) lists.push_back(list);
     }
     if (moves.empty()) return;
     for (auto* list : lists) {
         auto kept = list->begin();
         for (auto& entry : *list) {
-            auto found = index.find(entry.get());
-            if (found != index.end()) moves[found->second].owned = std::move(entry);
+            const size_t slot = entry->_reparentSlot;
+            if (slot != GameObject::kNoSlot) moves[slot].owned = std::move(entry);
             else *kept++ = std::move(entry);
         }
         list->erase(kept, list->end());
     }
+    // The new parent does not move meanwhile: its inverse placement serves every object.
+    const glm::mat4 parentInverse = parent ? glm::inverse(parent->LocalToWorldMatrix()) : glm::mat4(1.0f);
+    const glm::quat parentRotationInverse = parent ? glm::inverse(parent->Rotation()) : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    const glm::vec3 parentScale = parent ? parent->LossyScale() : glm::vec3(1.0f);
     // Every object is in its new place before any of them hears of it.
     for (Move& m : moves) {
         Transform& t = *m.t;
         GameObject* go = t.GetGameObject();
+        go->_reparentSlot = GameObject::kNoSlot;
         Scene* scene = parent ? parent->GetGameObject()->_scene : go->_scene;
         go->_parent = parent ? parent->GetGameObject() : nullptr;
         (parent ? go->_parent->_children : scene->_roots).push_back(std::move(m.owned));
         go->SetSceneRecursive(scene);
         if (worldPositionStays) {
-            t._localPosition = parent ? parent->InverseTransformPoint(m.position) : m.position;
-            t._localRotation = parent ? glm::normalize(glm::inverse(parent->Rotation()) * m.rotation) : m.rotation;
-            const glm::vec3 ps = parent ? parent->LossyScale() : glm::vec3(1.0f);
-            for (int i = 0; i < 3; ++i) t._localScale[i] = ps[i] != 0.0f ? m.scale[i] / ps[i] : 0.0f;
+            t._localPosition = parent ? glm::vec3(parentInverse * glm::vec4(m.position, 1.0f)) : m.position;
+            t._localRotation = parent ? glm::normalize(parentRotationInverse * m.rotation) : m.rotation;
+            for (int i = 0; i < 3; ++i) t._localScale[i] = parentScale[i] != 0.0f ? m.scale[i] / parentScale[i] : 0.0f;
         }
         t.MarkDirty();
     }
