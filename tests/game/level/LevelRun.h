@@ -24,9 +24,13 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/HeadlessHost.h"
 #include "engine/render/Camera.h"
+#include "engine/render/GLContext.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/UIRenderer.h"
 
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,36 +42,62 @@ inline std::string StoreRoot() {
     return env ? env : "assets";
 }
 
+/// How a run is set up, beyond a fresh data folder and the design screen.
+struct RunSetup {
+    std::map<std::string, int> stored;  // switches stored before the game starts (the level, ...)
+    std::string dataDir;                // the settings folder; a fresh temporary one when empty
+    std::string storeRoot = StoreRoot();
+    std::optional<glm::ivec2> screen;   // the window's size in pixels (the design 750 x 1334 otherwise)
+    bool drawn = false;                 // draws every frame offscreen, as the program does for pictures
+};
+
 class LevelRun {
 public:
     /// storedLevel, when given, is written as the player's level before the game loads it.
     /// screen, when given, is the window's size in pixels (the design screen 750 x 1334 otherwise).
     explicit LevelRun(std::optional<int> storedLevel = std::nullopt, std::string storeRoot = StoreRoot(),
                       std::optional<glm::ivec2> screen = std::nullopt)
-        : _store(std::move(storeRoot)) {
+        : LevelRun(Setup(storedLevel, std::move(storeRoot), screen)) {}
+    explicit LevelRun(const RunSetup& setup) : _store(setup.storeRoot) {
         engine::AssetStore::SetCurrent(&_store);
+        // Made first, so that it outlives the renderer inside the host's engine.
+        if (setup.drawn) _gl = engine::GLContext::CreateOffscreen();
         engine::HostOptions o;
         o.Headless = true;
-        o.DataDir = _data.Root();
-        if (screen) {
-            o.Width = screen->x;
-            o.Height = screen->y;
+        o.DataDir = setup.dataDir.empty() ? _data.Root() : setup.dataDir;
+        if (setup.screen) {
+            o.Width = setup.screen->x;
+            o.Height = setup.screen->y;
         }
         _host = std::make_unique<engine::HeadlessHost>(o);
-        if (storedLevel) _host->Settings().SetInt("KeyLevel", *storedLevel);
+        for (const auto& [key, value] : setup.stored) _host->Settings().SetInt(key, value);
         engine::Engine& e = _host->GetEngine();
         e.AddSystem<engine::AssetSystem>(e, _store);
+        if (_gl) {
+            e.AddSystem<engine::RenderSystem>(_gl->Flavour());
+            e.AddSystem<engine::UIRenderer>(_gl->Flavour());
+        }
         engine::RunStartupHooks();
     }
     ~LevelRun() {
         _host.reset();
+        _gl.reset();
         engine::AssetStore::SetCurrent(nullptr);
+    }
+
+    /// Whether the run draws: a GL context could be had for a drawn run.
+    bool Drawing() const { return _gl != nullptr; }
+    /// The screen as drawn now (nothing when the run does not draw).
+    engine::Pixels Capture() {
+        engine::RenderSystem* render = GetEngine().GetSystem<engine::RenderSystem>();
+        return render ? render->CaptureScreen() : engine::Pixels{};
     }
 
     engine::HeadlessHost& Host() { return *_host; }
     engine::Engine& GetEngine() { return _host->GetEngine(); }
     GameMgr* Game() { return GameMgr::Instance(); }
     GameState State() { return Game() ? Game()->CurGameState() : GameState::None; }
+    int64_t Frame() const { return _host->FramesRun(); }
 
     /// Loads the first scene as the program does.
     void LoadMain() {
@@ -102,11 +132,19 @@ public:
         return true;
     }
     void RunSeconds(double seconds) { _host->RunSeconds(seconds); }
+    void Steps(int n) {
+        for (int i = 0; i < n; ++i) _host->Step();
+    }
 
     // ---- the pointer, as a player's finger -------------------------------------------------
 
     /// Where an interface element shows on the screen (its pivot, through the interface camera).
     glm::vec2 ScreenPointOf(engine::GameObject* element) { return ScreenPointOfElement(element); }
+    UIBase* Panel(const char* name) { return UIManager::Instance() ? UIManager::Instance()->GetPanelTrans(name) : nullptr; }
+    bool PanelOpen(const char* name) {
+        UIBase* p = Panel(name);
+        return p && p->GetGameObject()->ActiveSelf();
+    }
     /// The object at path below an open panel, or null.
     engine::GameObject* PanelPart(const char* panel, const char* path) { return PanelPartOf(panel, path); }
     /// A finger lands and lifts one frame later.
@@ -147,8 +185,17 @@ public:
     void SortAllBalls() { SortBallsOntoTheirRegions(*BallMgr::Instance()); }
 
 private:
+    static RunSetup Setup(std::optional<int> storedLevel, std::string storeRoot, std::optional<glm::ivec2> screen) {
+        RunSetup setup;
+        if (storedLevel) setup.stored["KeyLevel"] = *storedLevel;
+        setup.storeRoot = std::move(storeRoot);
+        setup.screen = screen;
+        return setup;
+    }
+
     TempDir _data;
     engine::AssetStore _store;
+    std::unique_ptr<engine::GLContext> _gl;
     std::unique_ptr<engine::HeadlessHost> _host;
 };
 
