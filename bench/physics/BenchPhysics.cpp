@@ -148,21 +148,8 @@ int main(int argc, char** argv) {
         const char* per;
     };
     for (const Line& line : {Line{"Drop", "step"}, Line{"PileDrop", "step"}, Line{"PileSettle", "step"}, Line{"Rest", "step"}, Line{"SphereCast", "call"},
-                             Line{"RayCast", "call"}}) {
-        const char* what = line.what;
-        const char* per = line.per;
-        for (int n : {100, 500, 1000}) {
-            char rawKey[64], oursKey[64];
-            std::snprintf(rawKey, sizeof rawKey, "%s/raw/%d", what, n);
-            std::snprintf(oursKey, sizeof oursKey, "%s/ours/%d", what, n);
-            auto raw = reporter.times.find(rawKey);
-            auto ours = reporter.times.find(oursKey);
-            if (raw == reporter.times.end() || ours == reporter.times.end()) continue;
-            std::printf("ratio %-10s N=%-4d ours %8.4f %s/%s  raw %8.4f %s/%s  ours/raw %.3f\n", what, n,
-                        ours->second.real, ours->second.unit, per, raw->second.real, raw->second.unit, per,
-                        ours->second.real / raw->second.real);
-        }
-    }
+                             Line{"RayCast", "call"}})
+        for (int n : {100, 500, 1000}) reporter.PrintRatio(line.what, n, line.per);
     benchmark::Shutdown();
     return 0;
 }

@@ -288,13 +288,7 @@ int main(int argc, char** argv) {
     bench::RunTimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const char* what : kCases)
-        for (int n : {120, 840, 1000}) {
-            auto raw = reporter.times.find(std::string(what) + "/raw/" + std::to_string(n));
-            auto ours = reporter.times.find(std::string(what) + "/ours/" + std::to_string(n));
-            if (raw == reporter.times.end() || ours == reporter.times.end()) continue;
-            std::printf("ratio %-10s N=%-4d ours %7.3f ms/frame  raw %7.3f ms/frame  ours/raw %.3f\n", what, n,
-                        ours->second.real, raw->second.real, ours->second.real / raw->second.real);
-        }
+        for (int n : {120, 840, 1000}) reporter.PrintRatio(what, n, "frame");
     PrintAwakeOverTime<RawShow>("raw");
     PrintAwakeOverTime<OursShow>("ours");
     benchmark::Shutdown();

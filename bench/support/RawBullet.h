@@ -4,9 +4,9 @@
 // settings Bullet keeps for the whole program (whichever world a run makes first), so that a
 // ratio shows what the engine's layer costs rather than a difference in how Bullet is configured.
 #include "engine/physics/PhysicsSettings.h"
+#include "engine/physics/SphereBoxContacts.h"
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
-#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
 namespace bench {
@@ -16,16 +16,13 @@ struct RawBullet {
         const engine::PhysicsSettings settings;
         gDeactivationTime = settings.SleepingTime;
         gDbvtMargin = settings.BroadphaseMargin;
-        boxSphere.m_swapped = true;
-        dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
-        dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
+        engine::UseSphereBoxContacts(dispatcher);
     }
     RawBullet(const RawBullet&) = delete;
     RawBullet& operator=(const RawBullet&) = delete;
 
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
-    btSphereBoxCollisionAlgorithm::CreateFunc sphereBox, boxSphere;
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};

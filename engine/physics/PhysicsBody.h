@@ -59,6 +59,9 @@ struct PhysicsBody {
     bool IsKinematic() const;
     /// The collider a Bullet child index names (compound shapes), else the first.
     Collider* ColliderAt(int childIndex) const;
+    /// The radius of the largest sphere inside every collider at the built scale (the largest
+    /// float with no collider).
+    float InnerRadius() const;
 };
 
 /// Marks Bullet objects as ours, so the material combine callbacks leave other worlds alone.

@@ -8,12 +8,12 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereBoxContacts.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 
 namespace engine {
 
@@ -45,27 +45,15 @@ struct PairFilter : btOverlapFilterCallback {
     }
 };
 
-// Bullet ships a sphere-box algorithm that finds the closest point on the box directly, but leaves
-// it out of its default configuration (behind a define named after an early version's faults);
-// without it every sphere touching a box goes through the general convex solver, several times
-// slower. Balls, fill and bead are spheres, and the boards are built of boxes.
-struct SphereBoxAlgorithms {
-    btSphereBoxCollisionAlgorithm::CreateFunc sphereBox, boxSphere;
-    explicit SphereBoxAlgorithms(btCollisionDispatcher& d) {
-        boxSphere.m_swapped = true;
-        d.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
-        d.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
-    }
-};
-
 struct BulletParts {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
-    SphereBoxAlgorithms sphereBox{dispatcher};
     PairFilter pairFilter;
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    // Balls, fill and bead are spheres, and the boards are built of boxes.
+    BulletParts() { UseSphereBoxContacts(dispatcher); }
 };
 
 void BodyMotionState::setWorldTransform(const btTransform& t) {
@@ -83,6 +71,12 @@ void BodyMotionState::setWorldTransform(const btTransform& t) {
 
 bool PhysicsBody::IsDynamic() const { return rigidbody && !rigidbody->IsKinematic(); }
 bool PhysicsBody::IsKinematic() const { return rigidbody && rigidbody->IsKinematic(); }
+
+float PhysicsBody::InnerRadius() const {
+    float inner = std::numeric_limits<float>::max();
+    for (Collider* c : colliders) inner = std::min(inner, c->InnerRadius(builtScale));
+    return inner;
+}
 
 Collider* PhysicsBody::ColliderAt(int childIndex) const {
     if (colliders.empty()) return nullptr;
@@ -147,8 +141,7 @@ int GroupOf(int layer) { return static_cast<int>(1u << layer); }
 // below the angular setting). One angular figure for every size would keep a centimetre gem
 // awake while it turns its surface at millimetres a second, and with it every body it touches.
 void ApplySleepingThresholds(PhysicsBody& b, const PhysicsSettings& settings) {
-    float inner = std::numeric_limits<float>::max();
-    for (Collider* c : b.colliders) inner = std::min(inner, c->InnerRadius(b.builtScale));
+    const float inner = b.InnerRadius();
     float angular = settings.AngularSleepingThreshold;
     if (inner > 0.0f && inner < std::numeric_limits<float>::max())
         angular = std::max(angular, settings.LinearSleepingThreshold / inner);
@@ -487,7 +480,7 @@ void ApplySurface(PhysicsBody& b, const PhysicsSettings& settings) {
 }
 
 // Swept collision and damping for dynamic bodies; others stand still.
-void ApplyMotionTuning(PhysicsBody& b, const glm::vec3& scale) {
+void ApplyMotionTuning(PhysicsBody& b) {
     btRigidBody& body = *b.body;
     if (!b.IsDynamic()) {
         body.setCcdMotionThreshold(0);
@@ -497,8 +490,7 @@ void ApplyMotionTuning(PhysicsBody& b, const glm::vec3& scale) {
     }
     // Small fast bodies would pass thin colliders in one step; sweep them once they move more
     // than their own size per step.
-    float inner = std::numeric_limits<float>::max();
-    for (Collider* c : b.colliders) inner = std::min(inner, c->InnerRadius(scale));
+    const float inner = b.InnerRadius();
     body.setCcdMotionThreshold(inner);
     body.setCcdSweptSphereRadius(kSweptSphereFactor * inner);
     auto damping = [](float d) { return 1.0f - std::exp(-std::max(d, 0.0f)); };
@@ -539,7 +531,7 @@ void PhysicsWorld::Retune(PhysicsBody& b) {
     body.setMassProps(mass, inertia);
     body.updateInertiaTensor();
     ApplyCollisionFlags(b);
-    ApplyMotionTuning(b, b.builtScale);
+    ApplyMotionTuning(b);
     ApplyGravity(b, _settings.Gravity);
     const bool pushed = dynamic || !body.hasContactResponse();
     if (wasPushed && !pushed) _dropPushFreePairs = true;
@@ -608,7 +600,7 @@ void PhysicsWorld::Rebuild(PhysicsBody& b) {
     body.setUserIndex(static_cast<int>(b.serial));
     ApplyCollisionFlags(b);
     ApplySurface(b, _settings);
-    ApplyMotionTuning(b, scale);
+    ApplyMotionTuning(b);
 
     b.layer = b.object->Layer();
     _bt->world.addRigidBody(&body, GroupOf(b.layer), static_cast<int>(_settings.CollisionMatrix[b.layer]));
