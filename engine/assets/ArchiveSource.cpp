@@ -4,10 +4,10 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 
 namespace engine {
@@ -78,9 +78,18 @@ std::unique_ptr<ArchiveSource> ArchiveSource::OpenFile(const std::string& path) 
         source->FailOpen(fmt::format("asset archive {} cannot be opened: {}", path, std::strerror(errno)));
         return source;
     }
-    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // One read of the whole file; going through a stream iterator a byte at a time doubled the open.
+    std::string bytes;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size > 0) {
+        bytes.resize(static_cast<size_t>(size));
+        in.read(bytes.data(), size);
+    }
+    const bool readWhole = size >= 0 && in.gcount() == std::max<std::streamoff>(size, 0) && !in.bad();
     std::unique_ptr<ArchiveSource> source(new ArchiveSource(path, std::move(bytes)));
-    if (in.bad()) source->FailOpen(fmt::format("asset archive {} cannot be read", path));
+    if (!readWhole) source->FailOpen(fmt::format("asset archive {} cannot be read", path));
     else source->Open();
     return source;
 }
