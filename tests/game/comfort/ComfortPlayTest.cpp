@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
@@ -185,6 +186,44 @@ TEST(ReducedMotion, TheWinShowReachesLevelWinOnTheSameFramesBehindACurtain) {
     EXPECT_EQ(calm.curtainAfterWin, 0.0f) << "gone again for the success panel";
     EXPECT_TRUE(plain.pourHeldBetweenTaps);
     EXPECT_TRUE(calm.pourHeldBetweenTaps) << "the second tap stopped the pour";
+}
+
+// Mean difference of two pictures of one size, per channel (0 to 255); -1 when they differ in size.
+double MeanDifference(const engine::Pixels& a, const engine::Pixels& b) {
+    if (a.Width != b.Width || a.Height != b.Height || a.Empty()) return -1.0;
+    double sum = 0.0;
+    for (size_t i = 0; i < a.Rgba.size(); ++i) sum += std::abs(static_cast<int>(a.Rgba[i]) - static_cast<int>(b.Rgba[i]));
+    return sum / static_cast<double>(a.Rgba.size());
+}
+
+// How far the picture's pixels lie from its mean grey, on average: 0 for a blank sheet.
+double Spread(const engine::Pixels& p) {
+    double mean = 0.0;
+    for (size_t i = 0; i < p.Rgba.size(); i += 4) mean += p.Rgba[i] + p.Rgba[i + 1] + p.Rgba[i + 2];
+    mean /= static_cast<double>(p.Rgba.size() / 4 * 3);
+    double spread = 0.0;
+    for (size_t i = 0; i < p.Rgba.size(); i += 4) spread += std::abs((p.Rgba[i] + p.Rgba[i + 1] + p.Rgba[i + 2]) / 3.0 - mean);
+    return spread / static_cast<double>(p.Rgba.size() / 4);
+}
+
+TEST(ReducedMotion, TheFlightAndTheTurnShowTheGluedBoardStill) {
+    ComfortRun run({{ComfortSettings::KeyReducedMotion, 1}}, {}, glm::ivec2(270, 480));
+    if (!run.Drawing()) GTEST_SKIP() << "no GL context for an offscreen picture";
+    ASSERT_TRUE(run.StartGame());
+    ASSERT_TRUE(run.Play());
+    run.SortAllBalls();
+    ASSERT_TRUE(run.RunUntil([&] { return run.State() == GameState::Freez; }, 8.0));
+    run.Host().Press(kBoard.x * 270.0f / 750.0f, kBoard.y * 480.0f / 1334.0f);
+    ASSERT_TRUE(run.RunUntil([&] { return run.State() == GameState::Show; }, 15.0));
+    run.Host().Release(kBoard.x * 270.0f / 750.0f, kBoard.y * 480.0f / 1334.0f);
+    const engine::Pixels glued = run.Capture();
+    ASSERT_FALSE(glued.Empty());
+    ASSERT_TRUE(run.RunUntil([&] { return run.State() == GameState::Rotate; }, 15.0));
+    run.RunSeconds(0.8);
+    ASSERT_EQ(run.State(), GameState::Rotate);
+    const engine::Pixels turning = run.Capture();
+    EXPECT_GT(Spread(turning), 8.0) << "not a blank sheet";
+    EXPECT_LT(MeanDifference(turning, glued), 4.0) << "the board as it stood glued, held still";
 }
 
 // ---- the progress meter ---------------------------------------------------------------------
