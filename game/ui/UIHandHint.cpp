@@ -37,7 +37,7 @@ namespace {
 constexpr float kPressedScale = 0.82f;
 constexpr float kLift = 40.0f;
 // The arrow leaves this much room at each end, for the hand and the patch to show.
-constexpr float kArrowGap = 70.0f;
+constexpr float kArrowGap = 45.0f;
 constexpr float kArrowShortest = 90.0f;
 constexpr float kRadToDeg = 57.29578f;
 
@@ -247,7 +247,6 @@ void UIHandHint::SetLabel(BallType kind) {
     engine::Text* label = _label.Get();
     if (!label) return;
     // Every level marks its kinds by pattern as well as by colour: Left striped, Right dotted.
-    const std::string text = kind == BallType::Right ? "DRAG THE DOTTED BALLS TO THEIR PATCH"
-                                                     : "DRAG THE STRIPED BALLS TO THEIR PATCH";
+    const std::string text = kind == BallType::Right ? "DRAG THE DOTTED BALLS HOME" : "DRAG THE STRIPED BALLS HOME";
     if (label->GetText() != text) label->SetText(text);
 }
