@@ -40,6 +40,8 @@ constexpr float kLift = 40.0f;
 constexpr float kArrowGap = 45.0f;
 constexpr float kArrowShortest = 90.0f;
 constexpr float kRadToDeg = 57.29578f;
+// Room between the line's text and the ends of its box, in canvas units.
+constexpr float kLabelPadding = 72.0f;
 
 float Smooth(float t) {
     t = std::clamp(t, 0.0f, 1.0f);
@@ -249,4 +251,7 @@ void UIHandHint::SetLabel(BallType kind) {
     // Every level marks its kinds by pattern as well as by colour: Left striped, Right dotted.
     const std::string text = kind == BallType::Right ? "DRAG THE DOTTED BALLS HOME" : "DRAG THE STRIPED BALLS HOME";
     if (label->GetText() != text) label->SetText(text);
+    // The box grows with its text, which larger text makes wider.
+    if (auto* box = dynamic_cast<engine::RectTransform*>(label->GetTransform()->Parent()))
+        box->SetSizeDelta({label->PreferredWidth() + kLabelPadding, box->SizeDelta().y});
 }

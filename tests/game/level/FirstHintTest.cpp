@@ -144,5 +144,24 @@ TEST(FirstHint, WithReducedMotionItIsAStillHandWithAnArrowToThePatch) {
     EXPECT_GT(glm::dot(toPatch, toArrow), 0.0f);
 }
 
+TEST(FirstHint, ItsLineStaysInsideItsBoxWithLargerText) {
+    for (int large : {0, 1}) {
+        RunSetup setup;
+        setup.stored = {{ComfortSettings::KeyLargeText, large}};
+        LevelRun run(setup);
+        ASSERT_TRUE(run.StartGame());
+        ASSERT_TRUE(run.Play());
+        run.RunSeconds(0.5);
+        UIHandHint* hint = Hint();
+        ASSERT_TRUE(Up(hint));
+        auto* text = HelperFunc::FindComponent<engine::Text>(hint->GetGameObject(), "Label/Text");
+        ASSERT_NE(text, nullptr);
+        auto* box = dynamic_cast<engine::RectTransform*>(text->GetTransform()->Parent());
+        ASSERT_NE(box, nullptr);
+        EXPECT_LT(text->PreferredWidth(), box->SizeDelta().x - 40.0f) << "large text " << large;
+        EXPECT_LT(text->PreferredHeight(), box->SizeDelta().y) << "large text " << large;
+    }
+}
+
 }  // namespace
 }  // namespace level
