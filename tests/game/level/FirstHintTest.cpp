@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace level {
 namespace {
 
@@ -142,6 +144,29 @@ TEST(FirstHint, WithReducedMotionItIsAStillHandWithAnArrowToThePatch) {
     const glm::vec2 arrowOnScreen = run.ScreenPointOf(arrow->GetGameObject());
     const glm::vec2 toPatch = glm::vec2(patch) - handOnScreen, toArrow = arrowOnScreen - handOnScreen;
     EXPECT_GT(glm::dot(toPatch, toArrow), 0.0f);
+}
+
+TEST(FirstHint, TapsGoThroughItAndItFollowsTheChosenKind) {
+    LevelRun run;
+    ASSERT_TRUE(run.StartGame());
+    ASSERT_TRUE(run.Play());
+    run.RunSeconds(0.5);
+    UIHandHint* hint = Hint();
+    ASSERT_TRUE(Up(hint));
+    // The kind button lies under the hint's layer: the tap reaches it all the same.
+    run.TapPanel("UIMainPanel", "Active/Right");
+    EXPECT_EQ(Bead::Instance()->CurBallType(), BallType::Right);
+    run.Steps(2);
+    const engine::Text* label = HelperFunc::FindComponent<engine::Text>(hint->GetGameObject(), "Label/Text");
+    EXPECT_NE(label->GetText().find("DOTTED"), std::string::npos) << label->GetText();
+    // And the hand now starts where dotted balls lie: over the striped patch, where they spawned.
+    const glm::vec3 dottedHome = engine::Camera::Main()->WorldToScreenPoint(
+        RegionMgr::Instance()->GetRegion(BallType::Right)->GetTransform()->Position());
+    const glm::vec3 stripedHome = engine::Camera::Main()->WorldToScreenPoint(
+        RegionMgr::Instance()->GetRegion(BallType::Left)->GetTransform()->Position());
+    const glm::vec2 start = run.ScreenPointOf(UIManager::Instance()->Finger.Get()->GetGameObject());
+    EXPECT_LT(std::abs(start.x - stripedHome.x), std::abs(start.x - dottedHome.x));
+    EXPECT_TRUE(hint->Showing()) << "choosing a kind is no catch";
 }
 
 TEST(FirstHint, ItsLineStaysInsideItsBoxWithLargerText) {
