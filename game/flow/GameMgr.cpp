@@ -130,6 +130,9 @@ void GameMgr::GameStartEnter() {
 
 void GameMgr::LevelStartEnter() {
     _checkTime = 0.0f;
+    // The last level's celebration ends with its panel, not on the next level's board.
+    if (engine::GameObject* win = _winEffect.Get()) win->SetActive(false);
+    SetEffectsActive(false, false);
     if (_gameMode == GameMode::Informal) {
         LevelStart();
         return;

@@ -145,6 +145,7 @@ void Bead::BallUpdate() {
         if (std::any_of(_balls.begin(), _balls.end(), [ball](const engine::Ref<Ball>& b) { return b.Get() == ball; }))
             continue;
         _balls.emplace_back(ball);
+        ++_catches;
         ball->Fly();
         SetEffectState(true);
         SetParticlesActive(true);

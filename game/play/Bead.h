@@ -52,6 +52,8 @@ public:
     const InputCtrl* GetInputCtrl() const { return _inputCtrl.get(); }
     /// Balls caught since the last complete drop, flying or held, in catch order.
     const std::vector<engine::Ref<Ball>>& HeldBalls() const { return _balls; }
+    /// Balls caught since the bead started, dropped ones too: a catch and its drop can fall in one frame.
+    int Catches() const { return _catches; }
     /// World units the bead moves per screen pixel of drag (along z, 1.2 times that).
     float MoveSpeed() const { return _moveSpeed; }
     /// The physics layer name the casts look at.
@@ -89,4 +91,5 @@ private:
     BallType _ballType = BallType::Left;
     std::string _checkString = "LeftBall";
     engine::RoutineHandle _dropRoutine;
+    int _catches = 0;
 };

@@ -12,6 +12,7 @@
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/Material.h"
 #include "engine/assets/Template.h"
+#include "engine/assets/Texture.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -19,6 +20,8 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -193,10 +196,33 @@ void ComfortMgr::UpdateCurtain() {
     if (!cover && !_curtain) return;
     engine::CanvasGroup* group = Curtain();
     if (!group) return;
-    if (cover && group->Alpha() == 0.0f)
-        if (auto* image = group->GetGameObject()->GetComponent<engine::Image>()) image->SetColor(BackdropColor());
+    if (cover && group->Alpha() == 0.0f) DressCurtain(group->GetGameObject());
     const float step = engine::Time::UnscaledDeltaTime() / CurtainFadeSeconds;
     const float alpha = std::clamp(group->Alpha() + (cover ? step : -step), 0.0f, 1.0f);
     group->SetAlpha(alpha);
     group->GetGameObject()->SetActive(alpha > 0.0f);
+    // The still is a screenful of pixels: kept only while it shows.
+    if (alpha == 0.0f)
+        if (auto* image = group->GetGameObject()->GetComponent<engine::Image>()) image->SetSprite(nullptr);
+}
+
+std::shared_ptr<engine::Sprite> ComfortMgr::StillOfTheBoard() {
+    engine::RenderSystem* render = engine::RenderSystem::Current();
+    engine::Camera* camera = engine::Camera::Main();
+    if (!render || !camera || engine::Screen::Width() <= 0 || engine::Screen::Height() <= 0) return nullptr;
+    engine::Pixels still = render->CaptureCamera(*camera, 0, 0, engine::Screen::Width(), engine::Screen::Height());
+    if (still.Empty()) return nullptr;
+    auto texture = std::make_shared<engine::Texture>(still.Width, still.Height, std::move(still.Rgba));
+    return std::make_shared<engine::Sprite>(texture);
+}
+
+void ComfortMgr::DressCurtain(engine::GameObject* curtain) {
+    auto* image = curtain->GetComponent<engine::Image>();
+    if (!image) return;
+    // The glued board as it stands when the flight begins, held still until the show has ended;
+    // where nothing is drawn (a headless run) the backdrop's colour with a word of praise.
+    std::shared_ptr<engine::Sprite> still = StillOfTheBoard();
+    image->SetColor(still ? engine::Color::White() : BackdropColor());
+    image->SetSprite(std::move(still));
+    if (engine::Transform* label = curtain->GetTransform()->Find("Label")) label->GetGameObject()->SetActive(!image->GetSprite());
 }

@@ -3,15 +3,19 @@
 #include "engine/core/Color.h"
 #include "engine/core/Object.h"
 
+#include <memory>
+
 class GameMgr;
 namespace engine {
 class CanvasGroup;
 class GameObject;
+class Sprite;
 }  // namespace engine
 
 /// The player's comfort options at work beside the flow controller: the R key and the restart
 /// button, texts and buttons drawn larger, the pour tip's words, the frame cap handed to the host,
-/// and with reduced motion a curtain that fades over the board's flight and turn in the win show.
+/// and with reduced motion a curtain that fades over the board's flight and turn in the win show,
+/// holding a still picture of the glued board.
 class ComfortMgr : public engine::Behaviour {
 public:
     /// The comfort manager on the controller's object, made when there is none.
@@ -43,6 +47,9 @@ protected:
 
 private:
     static engine::Color BackdropColor();
+    /// The main camera's view now, as a sprite (null where nothing is drawn).
+    static std::shared_ptr<engine::Sprite> StillOfTheBoard();
+    static void DressCurtain(engine::GameObject* curtain);
     void UpdateCurtain();
     engine::CanvasGroup* Curtain();
 

@@ -1,6 +1,7 @@
 #include "game/ui/UIFailPanel.h"
 
 #include "game/flow/GameMgr.h"
+#include "game/play/BallMgr.h"
 #include "game/helpers/HelperFunc.h"
 #include "game/ui/UIResultTitle.h"
 
@@ -18,6 +19,7 @@ void UIFailPanel::OnInit() {
         _titleImage = HelperFunc::FindImage(active, "Title");
         _noThanksText = HelperFunc::FindComponent<engine::Text>(active, "NoThanks");
         _coninueText = HelperFunc::FindComponent<engine::Text>(active, "Continue/Text");
+        _reasonText = HelperFunc::FindComponent<engine::Text>(active, "Reason");
         coninue = HelperFunc::FindGo(active, "Continue");
     }
     SetResultTitle(_titleImage.Get(), "UI/failure_en");
@@ -25,7 +27,8 @@ void UIFailPanel::OnInit() {
         label->SetText("No,Thanks");
         noThanks = label->GetGameObject();
     }
-    if (engine::Text* label = _coninueText.Get()) label->SetText("Continue");
+    // The same word as the success panel's would promise the next level; this one plays this level again.
+    if (engine::Text* label = _coninueText.Get()) label->SetText(RetryLabel);
     if (engine::GameObject* button = coninue.Get()) button->SetActive(false);
     if (engine::GameObject* button = noThanks.Get()) button->SetActive(false);
 
@@ -46,6 +49,25 @@ void UIFailPanel::OnOpen(const UIArgs& objs) {
     if (engine::GameObject* go = _unActiveObj.Get()) go->SetActive(!_isActive);
     if (engine::GameObject* button = coninue.Get()) button->SetActive(true);
     if (engine::GameObject* button = noThanks.Get()) button->SetActive(false);
+    // Only finds: between levels there is no roster, and asking for one would make one.
+    if (engine::Text* reason = _reasonText.Get()) reason->SetText(LossReason(engine::FindObjectOfType<BallMgr>()));
+}
+
+std::string UIFailPanel::LossReason(const BallMgr* roster) {
+    // The roster's fail rule: a kind whose balls still in play are down to half of those spawned.
+    const char* kind = nullptr;
+    int kinds = 0;
+    if (roster)
+        for (const BallDataItem& row : roster->BallDataItems()) {
+            const int spawned = roster->OriginCount(row.BallType);
+            if (spawned <= 0 || roster->CurPlaneCount(row.BallType) > static_cast<int>(static_cast<float>(spawned) * 0.5f))
+                continue;
+            // Every level marks its kinds by pattern as well as by colour: Left striped, Right dotted.
+            kind = row.BallType == BallType::Right ? "dotted" : "striped";
+            ++kinds;
+        }
+    if (kinds != 1) return "Too many balls\nfell off the board";
+    return std::string("Too many ") + kind + " balls\nfell off the board";
 }
 
 engine::Routine UIFailPanel::DelayCall(float duration) {

@@ -2,6 +2,7 @@
 
 #include "game/data/GameDataAdapter.h"
 #include "game/helpers/HelperFunc.h"
+#include "game/ui/UIControlsFade.h"
 #include "game/ui/UISettingSwitches.h"
 #include "game/world/ContentTools.h"
 
@@ -42,6 +43,7 @@ void UIMainPanel::OnInit() {
         _tipObj = HelperFunc::FindGo(active, "Tip");
     }
     AddSwitchClicks(_switches);
+    if (!GetComponent<UIControlsFade>()) GetGameObject()->AddComponent<UIControlsFade>();
     engine::Ref<UIMainPanel> self(this);
     auto choose = [self](BallType kind) {
         return [self, kind](engine::GameObject*) {

@@ -12,6 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
 #include <vector>
 
 namespace comfort {
@@ -184,6 +188,44 @@ TEST(ReducedMotion, TheWinShowReachesLevelWinOnTheSameFramesBehindACurtain) {
     EXPECT_TRUE(calm.pourHeldBetweenTaps) << "the second tap stopped the pour";
 }
 
+// Mean difference of two pictures of one size, per channel (0 to 255); -1 when they differ in size.
+double MeanDifference(const engine::Pixels& a, const engine::Pixels& b) {
+    if (a.Width != b.Width || a.Height != b.Height || a.Empty()) return -1.0;
+    double sum = 0.0;
+    for (size_t i = 0; i < a.Rgba.size(); ++i) sum += std::abs(static_cast<int>(a.Rgba[i]) - static_cast<int>(b.Rgba[i]));
+    return sum / static_cast<double>(a.Rgba.size());
+}
+
+// How far the picture's pixels lie from its mean grey, on average: 0 for a blank sheet.
+double Spread(const engine::Pixels& p) {
+    double mean = 0.0;
+    for (size_t i = 0; i < p.Rgba.size(); i += 4) mean += p.Rgba[i] + p.Rgba[i + 1] + p.Rgba[i + 2];
+    mean /= static_cast<double>(p.Rgba.size() / 4 * 3);
+    double spread = 0.0;
+    for (size_t i = 0; i < p.Rgba.size(); i += 4) spread += std::abs((p.Rgba[i] + p.Rgba[i + 1] + p.Rgba[i + 2]) / 3.0 - mean);
+    return spread / static_cast<double>(p.Rgba.size() / 4);
+}
+
+TEST(ReducedMotion, TheFlightAndTheTurnShowTheGluedBoardStill) {
+    ComfortRun run({{ComfortSettings::KeyReducedMotion, 1}}, {}, glm::ivec2(270, 480));
+    if (!run.Drawing()) GTEST_SKIP() << "no GL context for an offscreen picture";
+    ASSERT_TRUE(run.StartGame());
+    ASSERT_TRUE(run.Play());
+    run.SortAllBalls();
+    ASSERT_TRUE(run.RunUntil([&] { return run.State() == GameState::Freez; }, 8.0));
+    run.Host().Press(kBoard.x * 270.0f / 750.0f, kBoard.y * 480.0f / 1334.0f);
+    ASSERT_TRUE(run.RunUntil([&] { return run.State() == GameState::Show; }, 15.0));
+    run.Host().Release(kBoard.x * 270.0f / 750.0f, kBoard.y * 480.0f / 1334.0f);
+    const engine::Pixels glued = run.Capture();
+    ASSERT_FALSE(glued.Empty());
+    ASSERT_TRUE(run.RunUntil([&] { return run.State() == GameState::Rotate; }, 15.0));
+    run.RunSeconds(0.8);
+    ASSERT_EQ(run.State(), GameState::Rotate);
+    const engine::Pixels turning = run.Capture();
+    EXPECT_GT(Spread(turning), 8.0) << "not a blank sheet";
+    EXPECT_LT(MeanDifference(turning, glued), 4.0) << "the board as it stood glued, held still";
+}
+
 // ---- the progress meter ---------------------------------------------------------------------
 
 TEST(ProgressMeter, ShowsEachKindsShareAtEveryWinTest) {
@@ -205,7 +247,7 @@ TEST(ProgressMeter, ShowsEachKindsShareAtEveryWinTest) {
 
     // Left balls onto their region first, then all: shares that differ from test to test.
     int tests = 0;
-    bool sawPartial = false;
+    bool sawPartial = false, allHome = false;
     float lastCheck = run.Game()->CheckTime();
     for (int frame = 0; frame < 60 * 5 && run.State() == GameState::LevelPlaying; ++frame) {
         if (frame == 20) {
@@ -225,11 +267,20 @@ TEST(ProgressMeter, ShowsEachKindsShareAtEveryWinTest) {
             ++tests;
             for (BallType kind : {BallType::Left, BallType::Right}) {
                 const float share = static_cast<float>(roster->CurBallCount(kind)) / nominal(kind);
-                EXPECT_FLOAT_EQ(meter->Shown(kind), share) << "test " << tests << " kind " << EnumName(kind);
-                const engine::Text* label =
-                    HelperFunc::FindComponent<engine::Text>(meterObject, kind == BallType::Left ? "Left/Value" : "Right/Value");
+                // The roster spawns one ball more than the nominal count: all home would read above 1.
+                EXPECT_FLOAT_EQ(meter->Shown(kind), std::min(share, 1.0f)) << "test " << tests << " kind " << EnumName(kind);
+                EXPECT_EQ(meter->ShownAtGoal(kind), share >= BallMgr::CompletePercent) << "test " << tests;
+                const char* row = kind == BallType::Left ? "Left" : "Right";
+                const engine::Text* label = HelperFunc::FindComponent<engine::Text>(meterObject, std::string(row) + "/Value");
                 ASSERT_NE(label, nullptr);
-                EXPECT_EQ(label->GetText(), UIProgressMeter::Label(share));
+                EXPECT_EQ(label->GetText(), UIProgressMeter::Label(std::min(share, 1.0f)));
+                engine::GameObject* tick = HelperFunc::FindGo(meterObject, std::string(row) + "/Icon/Done");
+                ASSERT_NE(tick, nullptr);
+                EXPECT_EQ(tick->ActiveSelf(), share >= BallMgr::CompletePercent) << "the tick marks a kind at its goal";
+                if (roster->CurBallCount(kind) == roster->OriginCount(kind)) {
+                    allHome = true;
+                    EXPECT_EQ(label->GetText(), "100% / 40%") << "every ball of the kind home";
+                }
             }
             if (meter->Shown(BallType::Left) > 0.0f && meter->Shown(BallType::Right) == 0.0f) sawPartial = true;
         }
@@ -237,9 +288,33 @@ TEST(ProgressMeter, ShowsEachKindsShareAtEveryWinTest) {
     }
     EXPECT_GE(tests, 3);
     EXPECT_TRUE(sawPartial) << "one kind's share shown apart from the other's";
+    EXPECT_TRUE(allHome) << "a test found every ball of a kind on its region";
     EXPECT_EQ(run.State(), GameState::None) << "the level was won at the test the meter showed full";
     EXPECT_GE(meter->Shown(BallType::Left), BallMgr::CompletePercent);
     EXPECT_EQ(UIProgressMeter::Label(0.35f), "35% / 40%");
+}
+
+// The edges of what the meter shows against what the win test decides.
+TEST(ProgressMeter, CapsTheShareAndMarksTheGoalAsTheWinTestDecides) {
+    struct Case {
+        float share;
+        float shown;
+        bool atGoal;
+        const char* why;
+    };
+    const Case cases[] = {
+        {0.0f, 0.0f, false, "nothing home"},
+        {0.39f, 0.39f, false, "just below the goal"},
+        {6.0f / 15.0f, 6.0f / 15.0f, true, "exactly the goal passes, as in the win test"},
+        {16.0f / 15.0f, 1.0f, true, "the extra spawned ball home too: never above 100%"},
+        {std::numeric_limits<float>::infinity(), 1.0f, true, "no nominal count: never holds the win back"},
+        {std::numeric_limits<float>::quiet_NaN(), 0.0f, true, "0 of 0: not below the goal for the win test"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FLOAT_EQ(UIProgressMeter::Capped(c.share), c.shown) << c.why;
+        EXPECT_EQ(UIProgressMeter::AtGoal(c.share), c.atGoal) << c.why;
+    }
+    EXPECT_EQ(UIProgressMeter::Label(UIProgressMeter::Capped(16.0f / 15.0f)), "100% / 40%");
 }
 
 // ---- restart --------------------------------------------------------------------------------
