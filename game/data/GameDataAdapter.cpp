@@ -7,6 +7,8 @@
 #include "engine/platform/SettingsStore.h"
 #include "engine/platform/SystemInfo.h"
 
+#include <limits>
+
 namespace {
 
 // Without a running host the values live for the session only.
@@ -34,7 +36,14 @@ void GameDataAdapter::Load() {
     Sound = store.GetInt(KeySound, 1);
     Shock = store.GetInt(KeyShock, 1);
     ApplySoundVolume();
-    _gameData->SetLevel(store.GetInt(KeyLevel, 1));
+    // The game writes only levels from 1 up, so anything lower is a damaged or edited file; it
+    // would name a level scene that does not exist on every start from now on.
+    int level = store.GetInt(KeyLevel, 1);
+    if (level < 1) {
+        engine::Log::Warning("GameDataAdapter.Load: the stored {} {} is below 1; starting from level 1", KeyLevel, level);
+        level = 1;
+    }
+    _gameData->SetLevel(level);
     _gameData->SetCoin(store.GetInt(KeyCoin, 0));
     ReadLanguage();
     LevelCurBallCount = 0;
@@ -56,7 +65,8 @@ int GameDataAdapter::RealLevel() {
 void GameDataAdapter::UpgradeLevel() {
     GameData* d = Record("UpgradeLevel");
     if (!d) return;
-    d->SetLevel(d->Level() + 1);
+    // The highest level stays the highest: a wrap would turn the next start into level -2147483648.
+    if (d->Level() < std::numeric_limits<int>::max()) d->SetLevel(d->Level() + 1);
     Store().SetInt(KeyLevel, d->Level());
 }
 
