@@ -7,6 +7,8 @@
 #include "game/publisher/LarkspinSDK.h"
 #include "game/publisher/analytics/AnalyticsManager.h"
 #include "game/publisher/analytics/Level.h"
+#include "game/publisher/gameanalytics/EventQueue.h"
+#include "game/publisher/gameanalytics/GameAnalytics.h"
 #include "game/publisher/internal/AdvertisementManager.h"
 #include "game/publisher/internal/AnalyticsManager.h"
 #include "game/publisher/internal/CrossPromoManager.h"
@@ -124,6 +126,23 @@ TEST_F(KitTest, FirstStartSendsFirstLaunchOnceAndEachStartCountsItsLaunch) {
     EXPECT_EQ(users[0]["user_id"], users[1]["user_id"]);
     EXPECT_EQ(users[0]["session_num"], 1);
     EXPECT_EQ(users[1]["session_num"], 2);
+}
+
+// The launch counters promise that their events were queued: a kill at any point after they
+// are written (here: before the first frame ends) must find the events in the durable queue.
+TEST_F(KitTest, TheLaunchEventsAreOnDiskBeforeTheirCountersAre) {
+    // Nothing listens there, so nothing leaves the queue while it is read.
+    KitHost kit(data, "http://127.0.0.1:9");
+    kit.Setup();
+    ASSERT_EQ(kit.Host().Settings().GetInt("SessionCount"), 1);
+    ASSERT_EQ(kit.Host().Settings().GetInt("FirstLaunch", 1), 0);
+    GameAnalyticsSDK::EventQueue queue;
+    std::string why;
+    ASSERT_TRUE(queue.Open(data.Path() / GameAnalyticsSDK::GameAnalytics::QueueFileName, why)) << why;
+    std::vector<nlohmann::json> rows;
+    for (const auto& row : queue.Oldest(100)) rows.push_back(nlohmann::json::parse(row.body));
+    EXPECT_EQ(EventIds(OfCategory(rows, "design")), (std::vector<std::string>{"FirstAppLaunch", "AppLaunch"}));
+    EXPECT_EQ(OfCategory(rows, "user").size(), 1u);
 }
 
 TEST_F(KitTest, StartUpMakesTheKitOnceAndActivatesTheApp) {
