@@ -6,3 +6,7 @@
 /// catalogue's materials and pictures of that level in the store. Other scenes pass untouched.
 void CheckLevelContent(engine::AssetStore& store, const std::string& sceneName,
                        const std::vector<std::unique_ptr<engine::GameObject>>& roots);
+
+/// The check --check-assets gives the store as a whole: the six level scenes the game loads in turn
+/// ("Level_1" to "Level_6") are all in it.
+void CheckLevelScenesPresent(engine::AssetStore& store);

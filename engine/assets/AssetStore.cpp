@@ -158,7 +158,18 @@ void AssetStore::Index() {
             if (it->is_directory(ec)) it.disable_recursion_pending();
             continue;
         }
-        if (!it->is_regular_file(ec)) continue;
+        // A link that leads nowhere (broken, or round to itself) would otherwise drop its asset unseen.
+        const bool deadLink = it->is_symlink(ec) && !fs::exists(p, ec);
+        if (!deadLink && !it->is_regular_file(ec)) continue;
+        if (deadLink) {
+            // Only the link's own name can be known: resolving it fails.
+            const std::string rel = p.lexically_relative(root).generic_string();
+            if (std::any_of(std::begin(kEndings), std::end(kEndings), [&](const Ending& e) { return EndsWith(rel, e.text); })) {
+                _problems.push_back(fmt::format("asset file {} is a link that leads to no file; it is left out", rel));
+                Log::Error("{}", _problems.back());
+            }
+            continue;
+        }
         std::string rel = fs::relative(p, root, ec).generic_string();
         if (ec || rel.empty()) continue;
         for (const Ending& e : kEndings) {
