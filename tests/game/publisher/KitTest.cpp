@@ -190,7 +190,9 @@ TEST_P(LevelNameTest, LevelNumberBecomesTheNameTheServiceSees) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelNameTest,
-                         ::testing::Values(NameCase{7, "Level_0007"}, NameCase{0, "Level_0000"}, NameCase{1234, "Level_1234"},
+                         ::testing::Values(NameCase{7, "Level_0007"}, NameCase{0, "Level_0000"}, NameCase{12, "Level_0012"},
+                                           NameCase{99, "Level_0099"}, NameCase{100, "Level_0100"}, NameCase{123, "Level_0123"},
+                                           NameCase{999, "Level_0999"}, NameCase{1234, "Level_1234"},
                                            NameCase{12345, "Level_12345"}, NameCase{-3, "Level_-3"}),
                          [](const auto& info) { return "Case" + std::to_string(info.index); });
 
