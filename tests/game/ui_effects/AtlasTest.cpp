@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <memory>
 
 namespace {
 
@@ -143,6 +145,22 @@ TEST_F(AtlasTest, FontsTexturesAndEmptyPaths) {
     EXPECT_EQ(AtlasManager::GetAssets<engine::Sprite>(""), nullptr);
     EXPECT_EQ(log.Count(LogLevel::Error), 2u);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "AssetManager GetAllAssets  assetDir is null!"));
+}
+
+// Every font the interface asks for by name is in the shipped store once its atlases are read.
+TEST(AtlasStoreTest, EveryFontTheCodeAsksForIsInTheStore) {
+    const char* env = std::getenv("GLUESORT_ASSETS");
+    engine::AssetStore store(env ? env : "assets");
+    engine::AssetStore::SetCurrent(&store);
+    engine::LogCapture log;
+    ASSERT_TRUE(AtlasManager::LoadAllSprite());
+    for (const char* name : {"Avenir", "number_02"}) {
+        std::shared_ptr<engine::Font> font = AtlasManager::GetFont(name);
+        EXPECT_NE(font, nullptr) << name;
+    }
+    EXPECT_EQ(log.Count(LogLevel::Error), 0u) << (log.Entries().empty() ? "" : log.Entries()[0].text);
+    AtlasManager::Clear();
+    engine::AssetStore::SetCurrent(nullptr);
 }
 
 TEST(UITextTest, NumbersLineBreaksAndIds) {
