@@ -4,6 +4,7 @@
 #include "game/play/Ball.h"
 #include "game/play/BallMgr.h"
 #include "game/play/Bead.h"
+#include "game/ui/AtlasManager.h"
 #include "game/world/Region.h"
 #include "game/world/RegionMgr.h"
 #include "game/world/LevelSceneCheck.h"
@@ -105,10 +106,16 @@ void CheckLevelContent(engine::AssetStore& store, const std::string& sceneName,
     engine::Log::Error("Scene {}: lacks {}", sceneName, list);
 }
 
-void CheckLevelScenesPresent(engine::AssetStore& store) {
+void CheckGameStore(engine::AssetStore& store) {
     // The game cycles through these whatever the player's level; one missing stops the game there.
     for (int level = 1; level <= kCycleLevels; ++level) {
         const std::string name = std::string(kLevelPrefix) + std::to_string(level);
         if (!store.FindScene(name)) engine::Log::Error("the asset store has no scene {}: the game cannot start that level", name);
     }
+    // The atlas descriptions are plain texts to the store; only the atlas manager reads their lines.
+    engine::AssetStore* previous = engine::AssetStore::Current();
+    engine::AssetStore::SetCurrent(&store);
+    AtlasManager::LoadAllSprite();
+    AtlasManager::Clear();
+    engine::AssetStore::SetCurrent(previous);
 }

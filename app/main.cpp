@@ -151,7 +151,7 @@ int main(int argc, char** argv) {
     if (!parsed.run) return parsed.exitCode;
     if (options.CheckAssets)
         return engine::CheckAssets(engine::AssetStore::LocateRoot(options.AssetsDir, argv[0]), CheckLevelContent,
-                                   CheckLevelScenesPresent);
+                                   CheckGameStore);
 
     std::vector<engine::ScriptedPointer> script;
     if (!options.InputFile.empty()) {

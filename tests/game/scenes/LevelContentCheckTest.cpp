@@ -73,7 +73,7 @@ public:
     void Write(const std::string& name, const nlohmann::json& scene) const { std::ofstream(Scene(name)) << scene.dump(1); }
     std::string Check() const {
         std::ostringstream out;
-        engine::CheckAssets(dir.Root(), out, CheckLevelContent, CheckLevelScenesPresent);
+        engine::CheckAssets(dir.Root(), out, CheckLevelContent, CheckGameStore);
         return out.str();
     }
     TempDir dir;
@@ -145,10 +145,18 @@ TEST(LevelContentCheck, AStoreWithoutALevelTheGameLoadsFails) {
     EXPECT_NE(report.find("the asset store has no scene Level_1"), std::string::npos) << report;
 }
 
+// The atlas descriptions are read as the atlas manager reads them, so a line it refuses fails the check.
+TEST(LevelContentCheck, AnAtlasLineTheInterfaceRefusesFailsTheCheck) {
+    StoreCopy store;
+    std::ofstream(store.dir.Path() / "UI/Atlas/main/main.txt") << "finger;sprite;main;0;0;0;0;3e38;160;0.35;0.85\n";
+    const std::string report = store.Check();
+    EXPECT_NE(report.find("atlas main line 1 has a rectangle width beyond 16384 pixels"), std::string::npos) << report;
+}
+
 TEST(LevelContentCheck, TheStoresSixLevelsPass) {
     const char* env = std::getenv("GLUESORT_ASSETS");
     std::ostringstream out;
-    EXPECT_EQ(engine::CheckAssets(env ? env : "assets", out, CheckLevelContent, CheckLevelScenesPresent), 0) << out.str();
+    EXPECT_EQ(engine::CheckAssets(env ? env : "assets", out, CheckLevelContent, CheckGameStore), 0) << out.str();
 }
 
 }  // namespace
