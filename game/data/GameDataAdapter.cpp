@@ -7,6 +7,8 @@
 #include "engine/platform/SettingsStore.h"
 #include "engine/platform/SystemInfo.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <limits>
 
 namespace {
@@ -78,7 +80,9 @@ int GameDataAdapter::Coin() {
 void GameDataAdapter::AddCoin(int coin) {
     GameData* d = Record("AddCoin");
     if (!d) return;
-    d->SetCoin(d->Coin() + coin);
+    // A stored balance is outside input too: the sum saturates instead of overflowing.
+    const int64_t sum = static_cast<int64_t>(d->Coin()) + coin;
+    d->SetCoin(static_cast<int>(std::clamp<int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())));
     Store().SetInt(KeyCoin, d->Coin());
 }
 

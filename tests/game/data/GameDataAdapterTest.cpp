@@ -89,6 +89,16 @@ TEST_P(StoredLevelBelowOneTest, StartsFromTheFirstLevelWithAWarning) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, StoredLevelBelowOneTest, ::testing::Values(0, -1, -5, -2147483647 - 1));
 
+TEST_F(GameDataTest, CoinsAtTheEndsOfTheRangeStayThere) {
+    for (int stored : {2147483647, -2147483647 - 1}) {
+        Store().SetInt("KeyCoin", stored);
+        GameDataAdapter::Load();
+        GameDataAdapter::AddCoin(stored > 0 ? 5 : -5);
+        EXPECT_EQ(GameDataAdapter::Coin(), stored);
+        EXPECT_EQ(Store().GetInt("KeyCoin"), stored);
+    }
+}
+
 TEST_F(GameDataTest, RaisingTheHighestLevelKeepsItAndItsScene) {
     Store().SetInt("KeyLevel", 2147483647);
     GameDataAdapter::Load();
