@@ -118,12 +118,19 @@ ParseResult ParseHostOptions(int argc, const char* const* argv, HostOptions& out
         std::cerr << "gluesort: " << error << "\n";
         return {false, 2};
     }
-    // The recorder truncates its file when the run starts, before the replay has read it.
-    if (!out.InputFile.empty() && !out.RecordFile.empty()) {
-        std::error_code ec;
-        if (std::filesystem::equivalent(out.InputFile, out.RecordFile, ec) && !ec) {
-            std::cerr << "gluesort: --record " << out.RecordFile << " is the file --input " << out.InputFile
-                      << " replays; record to another file\n";
+    // The recorder truncates its file when the run starts, before the replay has read it; the
+    // picture at the end would write over either.
+    std::error_code ec;
+    if (!out.InputFile.empty() && !out.RecordFile.empty() && std::filesystem::equivalent(out.InputFile, out.RecordFile, ec) && !ec) {
+        std::cerr << "gluesort: --record " << out.RecordFile << " is the file --input " << out.InputFile
+                  << " replays; record to another file\n";
+        return {false, 2};
+    }
+    for (const std::string* kept : {&out.InputFile, &out.RecordFile}) {
+        if (kept->empty() || out.Screenshot.empty()) continue;
+        const bool same = std::filesystem::equivalent(*kept, out.Screenshot, ec) && !ec;
+        if (same || std::filesystem::path(*kept).lexically_normal() == std::filesystem::path(out.Screenshot).lexically_normal()) {
+            std::cerr << "gluesort: --screenshot " << out.Screenshot << " would write over the input script " << *kept << "\n";
             return {false, 2};
         }
     }

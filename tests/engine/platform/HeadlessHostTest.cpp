@@ -207,6 +207,20 @@ TEST(InputScript, ReplayAndRecordingMustBeDifferentFiles) {
             EXPECT_NE(err.find("is the file --input"), std::string::npos) << err;
         }
     }
+    // Nor may the picture at the end take the place of the script being replayed or recorded.
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--input", input, "--screenshot", (dir.Path() / "link.input").string()},
+          std::vector<std::string>{"--record", (dir.Path() / "new.input").string(), "--screenshot", (dir.Path() / "new.input").string()}}) {
+        std::vector<const char*> argv{"gluesort"};
+        for (const std::string& a : args) argv.push_back(a.c_str());
+        HostOptions o;
+        testing::internal::CaptureStderr();
+        ParseResult r = ParseHostOptions(static_cast<int>(argv.size()), argv.data(), o);
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(r.run) << args[3];
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_NE(err.find("would write over the input script"), std::string::npos) << err;
+    }
     std::ifstream kept(input);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "# seed 1\n0 down 1 2\n");
 }
