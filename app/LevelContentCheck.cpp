@@ -108,7 +108,13 @@ void CheckLevelContent(engine::AssetStore& store, const std::string& sceneName,
 
 void CheckGameStore(engine::AssetStore& store) {
     // The game cycles through these whatever the player's level; one missing stops the game there.
-    for (int level = 1; level <= kCycleLevels; ++level) {
+    // A store without any level scene (a sample's, a test's) is not a game's store.
+    bool levels = false;
+    for (const engine::AssetFile* f : store.FilesOfKind(engine::AssetFileKind::Scene)) {
+        const size_t slash = f->path.rfind('/');
+        levels = levels || LevelNumber(slash == std::string::npos ? f->path : f->path.substr(slash + 1)) > 0;
+    }
+    for (int level = 1; levels && level <= kCycleLevels; ++level) {
         const std::string name = std::string(kLevelPrefix) + std::to_string(level);
         if (!store.FindScene(name)) engine::Log::Error("the asset store has no scene {}: the game cannot start that level", name);
     }
