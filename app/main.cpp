@@ -150,7 +150,8 @@ int main(int argc, char** argv) {
     engine::ParseResult parsed = engine::ParseHostOptions(argc, argv, options);
     if (!parsed.run) return parsed.exitCode;
     if (options.CheckAssets)
-        return engine::CheckAssets(engine::AssetStore::LocateRoot(options.AssetsDir, argv[0]), CheckLevelContent);
+        return engine::CheckAssets(engine::AssetStore::LocateRoot(options.AssetsDir, argv[0]), CheckLevelContent,
+                                   CheckGameStore);
 
     std::vector<engine::ScriptedPointer> script;
     if (!options.InputFile.empty()) {

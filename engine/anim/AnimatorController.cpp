@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace engine {
@@ -18,7 +19,9 @@ int32_t AnimatorNameHash(std::string_view name) {
 
 glm::vec4 AnimCurve::Sample(float t) const {
     if (times.empty()) return {};
-    if (t <= times.front()) return values.front();
+    // Written so that a time that is not a number lands on the first key: upper_bound would
+    // otherwise run past the last one.
+    if (!(t > times.front())) return values.front();
     if (t >= times.back()) return values.back();
     size_t i = static_cast<size_t>(std::upper_bound(times.begin(), times.end(), t) - times.begin());
     float t0 = times[i - 1], t1 = times[i];
@@ -42,6 +45,8 @@ int AnimatorController::FindState(int layer, std::string_view name) const {
 }
 
 namespace {
+
+constexpr double kMaxStateSpeed = 1000.0;
 
 // Collects the problems of one file, each with its place ("layers[0].states[1].clip").
 class Problems {
@@ -214,7 +219,10 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(std::string_view t
                 state.fullPath = layer.name + "." + state.name;
                 state.nameHash = AnimatorNameHash(state.name);
                 state.fullPathHash = AnimatorNameHash(state.fullPath);
-                state.speed = sj.is_object() ? sj.value("speed", 1.0f) : 1.0f;
+                // A state's time grows by its speed every frame; past this bound it overflows within seconds.
+                double speed = sj.is_object() ? sj.value("speed", 1.0) : 1.0;
+                if (std::isfinite(speed) && std::abs(speed) <= kMaxStateSpeed) state.speed = static_cast<float>(speed);
+                else p.Add(sat + ".speed", "expected a speed between -1000 and 1000");
                 if (std::string clip = sj.is_object() ? sj.value("clip", "") : ""; !clip.empty()) {
                     auto it = clipIndex.find(clip);
                     if (it == clipIndex.end()) p.Add(sat + ".clip", "no clip named \"" + clip + "\"");

@@ -9,7 +9,7 @@
 
 namespace engine {
 
-int CheckAssets(const std::string& assetsRoot, std::ostream& out, const SceneCheck& sceneCheck) {
+int CheckAssets(const std::string& assetsRoot, std::ostream& out, const SceneCheck& sceneCheck, const StoreCheck& storeCheck) {
     // Every problem goes through the log; capturing it gives one line per problem whatever found it.
     LogCapture capture;
     LogLevel previous = Log::MinLevel();
@@ -28,6 +28,7 @@ int CheckAssets(const std::string& assetsRoot, std::ostream& out, const SceneChe
                 sceneCheck(store, slash == std::string::npos ? f->path : f->path.substr(slash + 1), roots);
             }
         }
+        if (storeCheck) storeCheck(store);
         // Everything else (templates included) loads through the store as its default type.
         store.LoadAll<Asset>("");
     }
@@ -43,8 +44,8 @@ int CheckAssets(const std::string& assetsRoot, std::ostream& out, const SceneChe
     return problems ? 1 : 0;
 }
 
-int CheckAssets(const std::string& assetsRoot, const SceneCheck& sceneCheck) {
-    return CheckAssets(assetsRoot, std::cout, sceneCheck);
+int CheckAssets(const std::string& assetsRoot, const SceneCheck& sceneCheck, const StoreCheck& storeCheck) {
+    return CheckAssets(assetsRoot, std::cout, sceneCheck, storeCheck);
 }
 
 }  // namespace engine

@@ -27,6 +27,13 @@ FolderSource::FolderSource(const std::string& root) : AssetSource(root) {
             if (it->is_directory(ec)) it.disable_recursion_pending();
             continue;
         }
+        // A link that leads nowhere (broken, or round to itself) would otherwise drop its file unseen;
+        // only the link's own name can be known, as resolving it fails.
+        if (it->is_symlink(ec) && !fs::exists(p, ec)) {
+            AddProblem("asset file " + p.lexically_relative(base).generic_string() +
+                       " is a link that leads to no file; it is left out");
+            continue;
+        }
         if (!it->is_regular_file(ec)) continue;
         std::string rel = fs::relative(p, base, ec).generic_string();
         if (ec || rel.empty()) continue;

@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include <charconv>
+#include <filesystem>
 #include <cmath>
 #include <fstream>
 #include <iostream>
@@ -42,6 +43,13 @@ CLI::Validator Decimal(double min, double max, bool minIncluded) {
             return {};
         },
         "");
+}
+
+// Each is in range alone, but a long run of short frames would still never end.
+std::string FrameBudgetError(const HostOptions& options) {
+    if (!options.Seconds || *options.Seconds / options.FrameTime <= static_cast<double>(kMaxFrames)) return {};
+    return fmt::format("--seconds {} at --frame-time {} is {:.0f} frames; at most {} are run", *options.Seconds,
+                       options.FrameTime, *options.Seconds / options.FrameTime, kMaxFrames);
 }
 
 }  // namespace
@@ -107,11 +115,25 @@ ParseResult ParseHostOptions(int argc, const char* const* argv, HostOptions& out
     }
     if (frames >= 0) out.Frames = frames;
     if (seconds >= 0) out.Seconds = seconds;
-    // Each is in range alone, but a long run of short frames would still never end.
-    if (out.Seconds && *out.Seconds / out.FrameTime > static_cast<double>(kMaxFrames)) {
-        std::cerr << fmt::format("gluesort: --seconds {} at --frame-time {} is {:.0f} frames; at most {} are run\n",
-                                 *out.Seconds, out.FrameTime, *out.Seconds / out.FrameTime, kMaxFrames);
+    if (std::string error = FrameBudgetError(out); !error.empty()) {
+        std::cerr << "gluesort: " << error << "\n";
         return {false, 2};
+    }
+    // The recorder truncates its file when the run starts, before the replay has read it; the
+    // picture at the end would write over either.
+    std::error_code ec;
+    if (!out.InputFile.empty() && !out.RecordFile.empty() && std::filesystem::equivalent(out.InputFile, out.RecordFile, ec) && !ec) {
+        std::cerr << "gluesort: --record " << out.RecordFile << " is the file --input " << out.InputFile
+                  << " replays; record to another file\n";
+        return {false, 2};
+    }
+    for (const std::string* kept : {&out.InputFile, &out.RecordFile}) {
+        if (kept->empty() || out.Screenshot.empty()) continue;
+        const bool same = std::filesystem::equivalent(*kept, out.Screenshot, ec) && !ec;
+        if (same || std::filesystem::path(*kept).lexically_normal() == std::filesystem::path(out.Screenshot).lexically_normal()) {
+            std::cerr << "gluesort: --screenshot " << out.Screenshot << " would write over the input script " << *kept << "\n";
+            return {false, 2};
+        }
     }
     if (frameCap >= 0) out.FrameCap = frameCap;
     if (width > 0) out.Width = width;
@@ -168,6 +190,10 @@ bool ApplyScriptOrigin(const ScriptOrigin& origin, const std::string& fileName, 
             return false;
         }
         options.FrameTime = *origin.FrameTime;
+        if (std::string budget = FrameBudgetError(options); !budget.empty()) {
+            error = fileName + ": " + budget;
+            return false;
+        }
     }
     // Positions are pixels of the recorded screen; on another the presses would land elsewhere.
     if (origin.Width && origin.Height) {
@@ -203,6 +229,17 @@ bool ParseInputScript(const std::string& text, const std::string& fileName, std:
             ScriptOrigin seen;
             if (!ReadOriginComment(line.substr(hash), seen)) {
                 error = fileName + ":" + std::to_string(number) + ": expected '# seed N', '# frame-time T' or '# screen W H', got '" + line + "'";
+                return false;
+            }
+            // A run has one seed, one frame time and one screen; a second line that disagrees leaves
+            // no way to tell which one the input was recorded under.
+            const char* clash = nullptr;
+            if (origin && seen.Seed && origin->Seed && *origin->Seed != *seen.Seed) clash = "seed";
+            if (origin && seen.FrameTime && origin->FrameTime && *origin->FrameTime != *seen.FrameTime) clash = "frame-time";
+            if (origin && seen.Width && origin->Width && (*origin->Width != *seen.Width || *origin->Height != *seen.Height))
+                clash = "screen";
+            if (clash) {
+                error = fmt::format("{}:{}: a second '# {}' line that differs from the first", fileName, number, clash);
                 return false;
             }
             if (origin && seen.Seed) origin->Seed = seen.Seed;

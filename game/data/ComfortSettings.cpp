@@ -1,6 +1,7 @@
 #include "game/data/ComfortSettings.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/platform/FramePacing.h"
 #include "engine/platform/HeadlessHost.h"
 #include "engine/platform/SettingsStore.h"
@@ -13,7 +14,9 @@ namespace {
 
 // The value stored under key in the current store, if any. The options are asked for every frame
 // (the drag input, the pour, the curtain), so what was read is kept while the store's version stays.
-std::optional<int> Stored(const std::string& key) {
+// A stored value outside what the option can hold (an edited or damaged file) reads as absent,
+// with one warning each time the store is read afresh.
+std::optional<int> Stored(const std::string& key, bool (*valid)(int), const char* accepted) {
     struct Cache {
         const engine::SettingsStore* store = nullptr;
         uint64_t version = 0;
@@ -24,12 +27,26 @@ std::optional<int> Stored(const std::string& key) {
     if (!store) return std::nullopt;
     if (cache.store != store || cache.version != store->Version()) cache = {store, store->Version(), {}};
     auto [it, fresh] = cache.values.try_emplace(key);
-    if (fresh && store->HasKey(key)) it->second = store->GetInt(key, 0);
+    if (fresh && store->HasKey(key)) {
+        const int v = store->GetInt(key, 0);
+        if (valid(v)) it->second = v;
+        else engine::Log::Warning("settings: {} holds {}, not {}; it is read as not chosen", key, v, accepted);
+    }
     return it->second;
 }
 
+bool IsSwitch(int v) { return v == 0 || v == 1; }
+
+bool IsOfferedCap(int v) {
+    for (int offered : engine::FramePacing::kCaps)
+        if (v == offered) return true;
+    return false;
+}
+
+std::optional<int> StoredSwitch(const std::string& key) { return Stored(key, IsSwitch, "0 or 1"); }
+
 bool ReadSwitch(const std::string& key, bool fallback) {
-    const std::optional<int> v = Stored(key);
+    const std::optional<int> v = StoredSwitch(key);
     return v ? *v == 1 : fallback;
 }
 
@@ -53,7 +70,7 @@ bool ComfortSettings::HoldFree() { return ReadSwitch(KeyHoldFree, false); }
 void ComfortSettings::SetHoldFree(bool on) { WriteSwitch(KeyHoldFree, on); }
 
 bool ComfortSettings::ReducedMotion() {
-    if (const std::optional<int> v = Stored(KeyReducedMotion)) return *v == 1;
+    if (const std::optional<int> v = StoredSwitch(KeyReducedMotion)) return *v == 1;
     return DesktopReducedMotion();
 }
 void ComfortSettings::SetReducedMotion(bool on) { WriteSwitch(KeyReducedMotion, on); }
@@ -62,10 +79,7 @@ bool ComfortSettings::LargeText() { return ReadSwitch(KeyLargeText, false); }
 void ComfortSettings::SetLargeText(bool on) { WriteSwitch(KeyLargeText, on); }
 
 int ComfortSettings::FrameCap() {
-    const int cap = Stored(KeyFrameCap).value_or(0);
-    for (int offered : engine::FramePacing::kCaps)
-        if (cap == offered) return cap;
-    return 0;
+    return Stored(KeyFrameCap, IsOfferedCap, "0, 30 or 60").value_or(0);
 }
 
 void ComfortSettings::SetFrameCap(int framesPerSecond) {

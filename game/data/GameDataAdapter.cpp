@@ -7,6 +7,10 @@
 #include "engine/platform/SettingsStore.h"
 #include "engine/platform/SystemInfo.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 namespace {
 
 // Without a running host the values live for the session only.
@@ -34,7 +38,14 @@ void GameDataAdapter::Load() {
     Sound = store.GetInt(KeySound, 1);
     Shock = store.GetInt(KeyShock, 1);
     ApplySoundVolume();
-    _gameData->SetLevel(store.GetInt(KeyLevel, 1));
+    // The game writes only levels from 1 up, so anything lower is a damaged or edited file; it
+    // would name a level scene that does not exist on every start from now on.
+    int level = store.GetInt(KeyLevel, 1);
+    if (level < 1) {
+        engine::Log::Warning("GameDataAdapter.Load: the stored {} {} is below 1; starting from level 1", KeyLevel, level);
+        level = 1;
+    }
+    _gameData->SetLevel(level);
     _gameData->SetCoin(store.GetInt(KeyCoin, 0));
     ReadLanguage();
     LevelCurBallCount = 0;
@@ -56,7 +67,8 @@ int GameDataAdapter::RealLevel() {
 void GameDataAdapter::UpgradeLevel() {
     GameData* d = Record("UpgradeLevel");
     if (!d) return;
-    d->SetLevel(d->Level() + 1);
+    // The highest level stays the highest: a wrap would turn the next start into level -2147483648.
+    if (d->Level() < std::numeric_limits<int>::max()) d->SetLevel(d->Level() + 1);
     Store().SetInt(KeyLevel, d->Level());
 }
 
@@ -68,7 +80,9 @@ int GameDataAdapter::Coin() {
 void GameDataAdapter::AddCoin(int coin) {
     GameData* d = Record("AddCoin");
     if (!d) return;
-    d->SetCoin(d->Coin() + coin);
+    // A stored balance is outside input too: the sum saturates instead of overflowing.
+    const int64_t sum = static_cast<int64_t>(d->Coin()) + coin;
+    d->SetCoin(static_cast<int>(std::clamp<int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())));
     Store().SetInt(KeyCoin, d->Coin());
 }
 

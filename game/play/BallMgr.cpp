@@ -58,6 +58,12 @@ void BallMgr::Initi() {
     }
     _balls.clear();
     _plateBalls.clear();
+    // A scale of 0 makes balls no ray can find, so the level never ends; a huge one fills the world.
+    if (!(_scale > 0.0f && _scale <= MaxScale)) {
+        engine::Log::Warning("BallMgr: _scale {} of {} is not above 0 and at most {}; the balls keep scale 1", _scale,
+                             GetGameObject()->Name(), MaxScale);
+        _scale = 1.0f;
+    }
     for (::BallType kind : _kindOrder) StartRoutine(SpawnBall(kind));
 }
 
@@ -70,6 +76,12 @@ engine::Routine BallMgr::SpawnBall(::BallType ballType) {
         co_return;
     }
     int count = 0;
+    // The spawn stops one past the row's count; a count past what a level holds would never stop.
+    if (item.BallCount > MaxBallCount) {
+        engine::Log::Error("BallMgr: the {} row of {} asks for {} balls, more than the {} a level can hold; {} are spawned",
+                           EnumName(ballType), GetGameObject()->Name(), item.BallCount, MaxBallCount, MaxBallCount);
+    }
+    const int last = std::min(item.BallCount, MaxBallCount);
     engine::Random& random = engine::Random::Shared();
     while (true) {
         for (int i = 0; i < BatchSize; ++i) {
@@ -100,7 +112,7 @@ engine::Routine BallMgr::SpawnBall(::BallType ballType) {
             ++count;
             _originBallCache[ballType] = count;
             _curPlaneBallCache[ballType] = count;
-            if (count > item.BallCount) co_return;
+            if (count > last) co_return;
         }
         co_await engine::WaitForSeconds{2.0 * engine::Time::DeltaTime()};
     }

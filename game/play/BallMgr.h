@@ -34,6 +34,10 @@ public:
     static constexpr int BatchSize = 10;
     /// How far below a ball the win test looks for its region.
     static constexpr float RegionProbeLength = 0.5f;
+    /// The most balls of one kind a level can hold; the largest level has 40.
+    static constexpr int MaxBallCount = 500;
+    /// A ball's scale is above 0 and at most this; the levels use 0.25.
+    static constexpr float MaxScale = 4.0f;
 
     /// Resets the counts and starts spawning every kind of the table.
     void Initi();

@@ -11,6 +11,7 @@
 #include "engine/assets/Material.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
@@ -183,6 +184,8 @@ engine::Routine Bead::DropBalls() {
             _balls.clear();
             co_return;
         }
-        co_await engine::WaitForFixedUpdate{};
+        // A step's time, not the next step: at frames shorter than a step two batches would
+        // otherwise land a frame apart, at longer ones several in one frame.
+        co_await engine::WaitForSeconds{engine::Time::FixedDeltaTime()};
     }
 }

@@ -32,6 +32,8 @@ public:
     static constexpr int CastsPerStep = 3;
     /// Balls let go per physics step after a release.
     static constexpr int DropPerStep = 20;
+    /// The bead moves more than 0 and at most this many units per pixel of drag; the levels use 0.0085.
+    static constexpr float MaxMoveSpeed = 1.0f;
     /// Held balls at which the suction stream is at full length.
     static constexpr float FullStreamBalls = 200.0f;
 

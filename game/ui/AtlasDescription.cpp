@@ -46,6 +46,10 @@ float Number(std::string_view field) {
 }
 
 bool ReadLine(std::string_view line, LineValues& out, std::string& error) {
+    if (line.size() > kMaxLineLength) {
+        error = "is longer than " + std::to_string(kMaxLineLength) + " characters";
+        return false;
+    }
     std::vector<std::string_view> f = Fields(line);
     if (f.size() < 11) {
         error = "has " + std::to_string(f.size()) + " fields, needs 11";
@@ -57,6 +61,13 @@ bool ReadLine(std::string_view line, LineValues& out, std::string& error) {
         error = "has a negative width or height";
         return false;
     }
+    // No picture is larger; a rectangle of 3e38 overflows whatever is computed from it.
+    static const char* const kNames[] = {"x", "y", "width", "height"};
+    for (int i = 0; i < 4; ++i)
+        if (std::abs(out.rect[i]) > kMaxSide) {
+            error = std::string("has a rectangle ") + kNames[i] + " beyond " + std::to_string(int(kMaxSide)) + " pixels";
+            return false;
+        }
     return true;
 }
 

@@ -22,8 +22,12 @@ std::vector<std::string> Lines(const std::vector<std::string>& texts);
 std::string_view LineName(std::string_view line);
 /// A decimal number with surrounding white space ignored; 0 for a field that does not read as one.
 float Number(std::string_view field);
-/// Reads a line's fields; false, with the reason, for a line of fewer than 11 fields or a
-/// negative width or height.
+/// The longest line a description may hold, and the largest rectangle side (the largest texture).
+inline constexpr size_t kMaxLineLength = 4096;
+inline constexpr float kMaxSide = 16384.0f;
+
+/// Reads a line's fields; false, with the reason, for a line longer than kMaxLineLength, of
+/// fewer than 11 fields, with a negative width or height, or with a rectangle value past kMaxSide.
 bool ReadLine(std::string_view line, LineValues& out, std::string& error);
 
 }  // namespace AtlasDescription

@@ -22,6 +22,9 @@ class Template;
 /// kind, fills itself with decorative objects after a win, and tells which of them rest on a region.
 class Region : public engine::Behaviour {
 public:
+    /// The most fill objects a fill may ask for; the default fill asks for 400.
+    static constexpr int MaxFillCount = 2000;
+
     /// The kind this region collects.
     ::BallType BallType() const { return _ballType; }
     /// A random spawn point: within 0.1 of one of the spawn markers horizontally, 0.5 above it.

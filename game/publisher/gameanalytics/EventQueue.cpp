@@ -35,14 +35,32 @@ bool EventQueue::Open(const std::filesystem::path& file, std::string& whyNot) {
         if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
         int rc = sqlite3_open_v2(file.string().c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         if (rc == SQLITE_OK) sqlite3_busy_timeout(_db, 1000);
-        if (rc == SQLITE_OK && Exec("PRAGMA journal_mode=WAL;") && Exec("PRAGMA synchronous=FULL;") && Exec(kSchema)) {
+        // Another program's database is left as it is: nothing is written to a file before it is
+        // known to hold nothing but a queue.
+        bool foreign = false;
+        if (rc == SQLITE_OK) {
+            Statement others(_db,
+                             "SELECT count(*) FROM sqlite_master WHERE name NOT IN ('events', 'meta', 'sqlite_sequence') "
+                             "AND name NOT LIKE 'sqlite_autoindex_%';");
+            if (!others || sqlite3_step(others.s) != SQLITE_ROW) rc = SQLITE_ERROR;
+            else foreign = sqlite3_column_int64(others.s, 0) > 0;
+        }
+        if (rc == SQLITE_OK && foreign) {
+            whyNot = file.string() + " is not an event queue (it holds tables that are not the queue's); the file is left as it is";
+            sqlite3_close_v2(_db);
+            _db = nullptr;
+        } else if (rc == SQLITE_OK && Exec("PRAGMA journal_mode=WAL;") && Exec("PRAGMA synchronous=FULL;") && Exec(kSchema)) {
             _persistent = true;
             _count = CountRows();
             return true;
         }
-        whyNot = _db ? sqlite3_errmsg(_db) : "cannot open";
-        sqlite3_close_v2(_db);
-        _db = nullptr;
+        if (_db) {
+            whyNot = sqlite3_errmsg(_db);
+            sqlite3_close_v2(_db);
+            _db = nullptr;
+        } else if (whyNot.empty()) {
+            whyNot = "cannot open";
+        }
     }
     sqlite3_open_v2(":memory:", &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     Exec(kSchema);

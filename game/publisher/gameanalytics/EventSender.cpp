@@ -53,6 +53,18 @@ void EventSender::EndFrame() {
     _wake.notify_one();
 }
 
+void EventSender::WriteNow() {
+    std::lock_guard write(_writeMutex);
+    std::vector<std::string> events;
+    {
+        std::lock_guard lock(_mutex);
+        events.swap(_handedOver);
+        for (auto& e : _frame) events.push_back(std::move(e));
+        _frame.clear();
+    }
+    Persist(events);
+}
+
 void EventSender::FlushSoon() {
     {
         std::lock_guard lock(_mutex);
@@ -86,6 +98,11 @@ void EventSender::Log(bool warning, std::string text) {
     _logs.push_back({warning, std::move(text)});
 }
 
+bool EventSender::FirstInStreak(const std::string& kind) {
+    std::lock_guard lock(_streakMutex);
+    return _loggedKinds.insert(kind).second;
+}
+
 void EventSender::Run() {
     Clock::time_point nextFlush = Clock::now() + _o.flushInterval;
     std::vector<std::string> events;
@@ -94,12 +111,20 @@ void EventSender::Run() {
         {
             std::unique_lock lock(_mutex);
             _wake.wait_until(lock, nextFlush, [&] { return _stopping || _flushAsked || !_handedOver.empty(); });
-            events.swap(_handedOver);
             stopping = _stopping;
             flush = _flushAsked || Clock::now() >= nextFlush;
             _flushAsked = false;
         }
-        Persist(events);
+        {
+            // Taken under the write lock, so that a write on the main thread cannot slip in
+            // between and put later events before these.
+            std::lock_guard write(_writeMutex);
+            {
+                std::lock_guard lock(_mutex);
+                events.swap(_handedOver);
+            }
+            Persist(events);
+        }
         if (stopping) break;
         if (flush) {
             nextFlush = Clock::now() + _o.flushInterval;
@@ -123,11 +148,11 @@ void EventSender::Persist(std::vector<std::string>& events) {
     size_t dropped = 0;
     if (!_queue.Append(events, _o.queueCap, dropped)) {
         // A full disk or a file another program holds: keep them in memory for the next write.
-        if (_loggedKinds.insert("write").second) Log(true, "Analytics: events could not be written to the queue; they wait in memory");
+        if (FirstInStreak("write")) Log(true, "Analytics: events could not be written to the queue; they wait in memory");
         if (events.size() > _o.queueCap) events.erase(events.begin(), events.end() - static_cast<std::ptrdiff_t>(_o.queueCap));
         _unwritten.swap(events);
     }
-    if (dropped > 0 && _loggedKinds.insert("cap").second)
+    if (dropped > 0 && FirstInStreak("cap"))
         Log(true, "Analytics: the event queue is full; the " + std::to_string(dropped) + " oldest events were dropped");
     events.clear();
 }
@@ -139,7 +164,7 @@ std::chrono::milliseconds EventSender::TimeoutBefore(Clock::time_point deadline)
 }
 
 void EventSender::Failed(const std::string& kind, const std::string& reason) {
-    if (_loggedKinds.insert(kind).second) Log(true, "Analytics: " + reason + "; the events stay queued");
+    if (FirstInStreak(kind)) Log(true, "Analytics: " + reason + "; the events stay queued");
     _backoff = _backoff.count() == 0 ? _o.firstBackoff : std::min(_backoff * 2, _o.maxBackoff);
     _notBefore = Clock::now() + _backoff;
 }
@@ -147,6 +172,7 @@ void EventSender::Failed(const std::string& kind, const std::string& reason) {
 void EventSender::Succeeded() {
     _backoff = std::chrono::milliseconds{0};
     _notBefore = Clock::time_point{};
+    std::lock_guard lock(_streakMutex);
     _loggedKinds.clear();
 }
 
@@ -183,7 +209,11 @@ void EventSender::SendQueue(Clock::time_point deadline) {
     CollectorClient client(_o.endpoint, _o.gameKey, _o.secretKey);
     // Each pass removes a batch or stops, so the loop ends with the queue.
     while (Clock::now() < deadline && Clock::now().time_since_epoch().count() < _giveUpAt.load()) {
-        std::vector<EventQueue::Row> rows = _queue.Oldest(_o.batchSize);
+        std::vector<EventQueue::Row> rows;
+        {
+            std::lock_guard write(_writeMutex);
+            rows = _queue.Oldest(_o.batchSize);
+        }
         if (rows.empty()) return;
         std::string body = "[";
         for (size_t i = 0; i < rows.size(); ++i) {
@@ -198,12 +228,16 @@ void EventSender::SendQueue(Clock::time_point deadline) {
         }
         if (r.outcome == PostOutcome::Rejected) {
             // The collector will refuse this batch every time: drop it so the rest can go.
-            if (_loggedKinds.insert("rejected-" + std::to_string(r.status)).second)
+            if (FirstInStreak("rejected-" + std::to_string(r.status)))
                 Log(true, "Analytics: " + r.reason + ", " + std::to_string(rows.size()) + " events dropped: " + Snippet(r.body));
+            std::lock_guard write(_writeMutex);
             _queue.RemoveThrough(rows.back().id);
             continue;
         }
-        _queue.RemoveThrough(rows.back().id);
+        {
+            std::lock_guard write(_writeMutex);
+            _queue.RemoveThrough(rows.back().id);
+        }
         Succeeded();
     }
 }

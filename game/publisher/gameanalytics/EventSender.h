@@ -58,6 +58,10 @@ public:
     void Enqueue(std::string eventJson);
     /// Hands the frame's events to the worker, which writes them before any send.
     void EndFrame();
+    /// Writes this frame's events and those handed over to the durable queue before it returns
+    /// (main thread; waits on the disk, never on the network), for events whose loss a caller
+    /// could not tell from the traces it keeps.
+    void WriteNow();
     /// Asks for a send now instead of at the next interval (a backoff still holds).
     void FlushSoon();
     /// Writes what is left, tries for at most exitBudget to send the queue, and stops the worker.
@@ -83,6 +87,8 @@ private:
     void Failed(const std::string& kind, const std::string& reason);
     void Succeeded();
     void Log(bool warning, std::string text);
+    /// True the first time a kind of failure is met in a streak.
+    bool FirstInStreak(const std::string& kind);
     std::chrono::milliseconds TimeoutBefore(Clock::time_point deadline) const;
 
     SenderOptions _o;
@@ -91,6 +97,9 @@ private:
     int64_t _sessionNumber = 0;
     bool _persistent = false;
 
+    // Held for every use of the queue and of the events a failed write left behind, so that the
+    // main thread can write while the worker waits on the network. Taken before _mutex.
+    std::mutex _writeMutex;
     std::mutex _mutex;
     std::condition_variable _wake;
     std::vector<std::string> _frame;     // this frame's events (main thread side)
@@ -108,7 +117,8 @@ private:
     bool _disabled = false;
     std::chrono::milliseconds _backoff{0};
     Clock::time_point _notBefore{};
-    std::set<std::string> _loggedKinds;  // failures already told in this streak
+    std::mutex _streakMutex;
+    std::set<std::string> _loggedKinds;  // failures already told in this streak (under _streakMutex)
     std::atomic<int64_t> _serverOffset{0};
     std::thread _worker;
     bool _joined = false;

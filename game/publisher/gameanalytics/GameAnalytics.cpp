@@ -171,7 +171,8 @@ void GameAnalytics::Initialize() {
     s.sessionStart = std::chrono::steady_clock::now();
     s.attempts.clear();
     s.sender->Enqueue(Annotations("user").dump());
-    s.sender->EndFrame();
+    // The session counter beside the queue already counts this session.
+    s.sender->WriteNow();
     s.sender->FlushSoon();
 }
 
@@ -227,6 +228,10 @@ void GameAnalytics::EndFrame() {
         if (line.warning) engine::Log::Warning("{}", line.text);
         else engine::Log::Info("{}", line.text);
     }
+}
+
+void GameAnalytics::WriteNow() {
+    if (State& s = S(); s.sender) s.sender->WriteNow();
 }
 
 void GameAnalytics::Shutdown() {

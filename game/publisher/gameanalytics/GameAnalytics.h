@@ -55,6 +55,9 @@ public:
 
     /// Writes this frame's events and the worker's log lines (the component does it each frame).
     static void EndFrame();
+    /// Writes the events so far to the durable queue before it returns, for events that traces
+    /// kept elsewhere promise were sent.
+    static void WriteNow();
     /// Ends the session (a "session_end" event with its length), sends for at most two seconds
     /// and stops the worker.
     static void Shutdown();

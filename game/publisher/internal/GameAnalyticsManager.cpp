@@ -70,6 +70,8 @@ void GameAnalyticsManager::CustomEvent(const std::string& eventName, float event
 void GameAnalyticsManager::ApplicationInstalled() {
     if (GetInt("FirstLaunch", 1) == 1) {
         GameAnalytics::NewDesignEvent("FirstAppLaunch");
+        // The mark says the event was sent; a kill between the two must lose the mark, not the event.
+        GameAnalytics::WriteNow();
         SetInt("FirstLaunch", 0);
     }
 }
@@ -77,6 +79,7 @@ void GameAnalyticsManager::ApplicationInstalled() {
 void GameAnalyticsManager::ApplicationSession() {
     int n = GetInt("SessionCount", 0) + 1;
     GameAnalytics::NewDesignEvent("AppLaunch", static_cast<float>(n));
+    GameAnalytics::WriteNow();
     SetInt("SessionCount", n);
 }
 

@@ -4,9 +4,15 @@
 #include "AutoplayFixture.h"
 
 #include "bot/SceneReader.h"
+#include "bot/StateHash.h"
+
+#include "game/play/Ball.h"
+#include "game/play/Bead.h"
 
 #include "game/ui/UIBase.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/ui/Text.h"
 
 #include <regex>
@@ -52,6 +58,31 @@ TEST_P(EveryLevel, IsWonInTimeAndTheNextLevelFollows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, EveryLevel, ::testing::Values(1, 2, 3, 4, 5, 6, 7));
+
+// The balls held inside the bead are hidden, inactive bodies; a replay that put a different one
+// there must still print a different hash.
+TEST_F(AutoplayFixture, TheStateHashSeesTheBallsHiddenInTheBead) {
+    bool checked = false;
+    uint64_t before = 0, moved = 0, back = 0;
+    everyFrame = [&](engine::HeadlessHost&) {
+        Bead* bead = checked ? nullptr : Bead::Instance();
+        if (!bead || bead->HeldBalls().empty()) return;
+        Ball* held = bead->HeldBalls().front().Get();
+        if (!held || held->GetGameObject()->ActiveInHierarchy()) return;
+        engine::Transform* t = held->GetTransform();
+        const glm::vec3 p = t->Position();
+        before = bot::StateHash();
+        t->SetPosition(p + glm::vec3(0.25f, 0.0f, 0.0f));
+        moved = bot::StateHash();
+        t->SetPosition(p);
+        back = bot::StateHash();
+        checked = true;
+    };
+    Play({AutoplayMode::Win, 1, 90.0}, 200.0);
+    ASSERT_TRUE(checked) << "the bead never held a ball";
+    EXPECT_NE(moved, before);
+    EXPECT_EQ(back, before);
+}
 
 // Balls carried over the end of the board fail the level; the fail panel's continue loads the same
 // scene again, and the stored level stays where it was.

@@ -148,6 +148,24 @@ TEST(Program, ProgressOutlivesTheProcessAndAKillRightAfterTheWin) {
     EXPECT_EQ(StoredLevel(data), 3);
 }
 
+// A settings file is outside input: whatever level it holds, the game starts a level scene that
+// exists, every time.
+TEST(Program, AStoredLevelOutsideTheRangeStillStartsALevel) {
+    for (int stored : {2147483647, 0, -5}) {
+        TempDir data;
+        {
+            engine::SettingsStore store;
+            store.Open(data.Path());
+            store.SetInt("KeyLevel", stored);
+        }
+        for (int run = 0; run < 2; ++run) {
+            Outcome o = RunProgram({"--data-dir", data.Root(), "--seconds", "3"}, data);
+            EXPECT_EQ(o.code, 0) << stored << ": " << o.err;
+            EXPECT_EQ(o.err.find("couldn't be loaded"), std::string::npos) << stored << ": " << o.err;
+        }
+    }
+}
+
 TEST(Program, AnAutoplayerOutOfBudgetSaysWhereAndFails) {
     TempDir data;
     Outcome o = RunProgram({"--data-dir", data.Root(), "--autoplay", "--level-budget", "3"}, data);
@@ -170,6 +188,9 @@ TEST_P(BadOptions, StopBeforeTheGameStarts) {
     TempDir scratch;
     scratch.Write("broken.input", "# seed 7\n0.1 down 10 10\n0.2 hop 10 10\n");
     scratch.Write("seeded.input", "# seed zero\n0.1 down 10 10\n");
+    scratch.Write("fast.input", "# frame-time 0.0001\n0.1 down 10 10\n");
+    scratch.Write("twoseeds.input", "# seed 7\n0.1 down 10 10\n# seed 8\n");
+    scratch.Write("kept.input", "# seed 7\n0.1 down 10 10\n");
     const std::filesystem::path data = scratch.Path() / "data";
     std::vector<std::string> args = {"--data-dir", data.string()};
     for (std::string a : GetParam().args) {
@@ -193,6 +214,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"ReplayOnAnotherScreen", {"--input", Fixture("level1-won.input"), "--width", "750", "--height", "1334"}, "was recorded on a 540x960 screen; this run asks for 750x1334"},
         BadCase{"BrokenLine", {"--input", "@broken.input"}, "broken.input:3: expected 'TIME down|move|up X Y', got '0.2 hop 10 10'"},
         BadCase{"BrokenSeedLine", {"--input", "@seeded.input"}, "seeded.input:1: expected '# seed N', '# frame-time T' or '# screen W H'"},
+        BadCase{"HeaderFrameTimeTooShortForTheRun", {"--input", "@fast.input", "--seconds", "1000000"},
+                "fast.input: --seconds 1000000 at --frame-time 0.0001 is 10000000000 frames; at most 100000000 are run"},
+        BadCase{"TwoDifferentSeeds", {"--input", "@twoseeds.input"}, "twoseeds.input:3: a second '# seed' line that differs from the first"},
+        BadCase{"RecordOverTheReplay", {"--input", "@kept.input", "--record", "@kept.input"}, "is the file --input"},
         BadCase{"LevelsWithoutAutoplay", {"--levels", "2"}, "gluesort: --levels needs --autoplay"},
         BadCase{"UnknownMode", {"--autoplay", "sloppy"}, "--autoplay"}),
     [](const ::testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <sstream>
 
 namespace {
@@ -163,6 +164,44 @@ TEST_F(AnimatorTest, PlaysInTheFramesUpdate) {
     EXPECT_EQ(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, t);
 }
 
+// Keys built straight into their vector, so its capacity ends with the last key and ASan sees any
+// read past it.
+TEST(AnimCurveTest, SamplingStaysInsideTheKeysForAnyTime) {
+    engine::AnimCurve curve;
+    curve.property = engine::AnimProperty::LocalScale;
+    curve.times = {0.0f, 1.0f};
+    curve.values = {glm::vec4(1), glm::vec4(3)};
+    curve.times.shrink_to_fit();
+    curve.values.shrink_to_fit();
+    struct Case {
+        float time;
+        float expected;
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    const Case cases[] = {{std::numeric_limits<float>::quiet_NaN(), 1.0f}, {-inf, 1.0f}, {inf, 3.0f}, {3e38f, 3.0f},
+                          {-3e38f, 1.0f}, {0.5f, 2.0f}};
+    for (const Case& c : cases) EXPECT_EQ(curve.Sample(c.time).x, c.expected) << c.time;
+}
+
+// A state played at a speed the reader would refuse: its time overflows, and the pose must still
+// come from the clip's own keys.
+TEST_F(AnimatorTest, AStateWhoseTimeOverflowsKeepsToItsKeys) {
+    auto c = AnimatorController::Parse(kLogo, "Logo.anim.json");
+    ASSERT_NE(c, nullptr);
+    c->layers[0].states[0].speed = 3e38f;
+    // No spare capacity after the last key, so that a read past it is seen.
+    for (auto& curve : c->clips[static_cast<size_t>(c->layers[0].states[0].clip)].curves) {
+        curve.times.shrink_to_fit();
+        curve.values.shrink_to_fit();
+    }
+    animator->SetController(c);
+    // Some sixty frames take the state's time past the largest float.
+    for (int i = 0; i < 100; ++i) engine.Frame(0.02);
+    float scale = logo->GetTransform()->LocalScale().x;
+    EXPECT_GE(scale, 1.0f);
+    EXPECT_LE(scale, 2.0f);
+}
+
 TEST(AnimatorControllerTest, BrokenFilesNameThePlaceAndLoadNothing) {
     struct Case {
         const char* text;
@@ -187,6 +226,10 @@ TEST(AnimatorControllerTest, BrokenFilesNameThePlaceAndLoadNothing) {
         {R"({"clips": {"C": {"length": 0}}, "layers": [{"name": "L", "states": [{"name": "A"}]}]})", "clips.C.length"},
         {R"({"layers": [{"name": "L", "default": "Z", "states": [{"name": "A"}]}]})", "layers[0].default: no state named \"Z\""},
         {R"({"layers": [{"name": "L", "states": [{"name": "A", "speed": "fast"}]}]})", "file:"},
+        {R"({"layers": [{"name": "L", "states": [{"name": "A", "speed": 3e38}]}]})",
+         "layers[0].states[0].speed: expected a speed between -1000 and 1000"},
+        {R"({"layers": [{"name": "L", "states": [{"name": "A", "speed": -1e39}]}]})", "layers[0].states[0].speed"},
+        {R"({"layers": [{"name": "L", "states": [{"name": "A", "speed": 1000.5}]}]})", "layers[0].states[0].speed"},
     };
     for (const Case& c : cases) {
         engine::LogCapture log;

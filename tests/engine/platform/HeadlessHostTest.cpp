@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 using namespace engine;
 
@@ -137,6 +139,90 @@ TEST(InputScript, ARecordedScriptBringsItsSeedAndFrameTime) {
         EXPECT_FALSE(ParseInputScript(bad, "b.input", events, error, &origin)) << bad;
         EXPECT_NE(error.find("b.input:1: expected '# seed N', '# frame-time T' or '# screen W H'"), std::string::npos) << error;
     }
+}
+
+// A header is held to the limits of the command line: a run of frames it cannot finish is refused.
+TEST(InputScript, AHeadersFrameTimeMeetsTheFrameLimitOfTheRun) {
+    ScriptOrigin origin;
+    origin.FrameTime = 0.0001;
+    HostOptions longRun;
+    longRun.Seconds = 1'000'000.0;
+    std::string error;
+    EXPECT_FALSE(ApplyScriptOrigin(origin, "r.input", longRun, error));
+    EXPECT_EQ(error, "r.input: --seconds 1000000 at --frame-time 0.0001 is 10000000000 frames; at most 100000000 are run");
+    HostOptions shortRun;
+    shortRun.Seconds = 10'000.0;
+    EXPECT_TRUE(ApplyScriptOrigin(origin, "r.input", shortRun, error)) << error;
+    EXPECT_DOUBLE_EQ(shortRun.FrameTime, 0.0001);
+}
+
+// A recording has one origin; lines that repeat it are fine, lines that contradict it are not.
+TEST(InputScript, HeaderLinesThatDisagreeAreRefused) {
+    struct Case {
+        const char* text;
+        const char* errorSays;  // "" when the script is read
+    };
+    const Case cases[] = {
+        {"# seed 7\n# seed 7\n0 down 1 2\n", ""},
+        {"# seed 7\n0 down 1 2\n# seed 8\n", "r.input:3: a second '# seed' line that differs from the first"},
+        {"# frame-time 0.02\n# frame-time 0.01\n", "r.input:2: a second '# frame-time' line"},
+        {"# screen 540 960\n# screen 540 961\n", "r.input:2: a second '# screen' line"},
+    };
+    for (const Case& c : cases) {
+        std::vector<ScriptedPointer> events;
+        std::string error;
+        ScriptOrigin origin;
+        bool read = ParseInputScript(c.text, "r.input", events, error, &origin);
+        EXPECT_EQ(read, c.errorSays[0] == '\0') << c.text;
+        if (!read) {
+            EXPECT_NE(error.find(c.errorSays), std::string::npos) << error;
+        }
+    }
+}
+
+// The recorder empties its file as the run starts, so recording over the replayed file loses it.
+TEST(InputScript, ReplayAndRecordingMustBeDifferentFiles) {
+    TempDir dir;
+    dir.Write("r.input", "# seed 1\n0 down 1 2\n");
+    const std::string input = (dir.Path() / "r.input").string();
+    std::filesystem::create_symlink(dir.Path() / "r.input", dir.Path() / "link.input");
+    std::filesystem::create_directory(dir.Path() / "sub");
+    struct Case {
+        std::string record;
+        bool run;
+    };
+    const Case cases[] = {{input, false},
+                          {(dir.Path() / "link.input").string(), false},
+                          {(dir.Path() / "sub" / ".." / "r.input").string(), false},
+                          {(dir.Path() / "other.input").string(), true}};
+    for (const Case& c : cases) {
+        const char* argv[] = {"gluesort", "--input", input.c_str(), "--record", c.record.c_str()};
+        HostOptions o;
+        testing::internal::CaptureStderr();
+        ParseResult r = ParseHostOptions(5, argv, o);
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(r.run, c.run) << c.record;
+        if (!c.run) {
+            EXPECT_EQ(r.exitCode, 2);
+            EXPECT_NE(err.find("is the file --input"), std::string::npos) << err;
+        }
+    }
+    // Nor may the picture at the end take the place of the script being replayed or recorded.
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--input", input, "--screenshot", (dir.Path() / "link.input").string()},
+          std::vector<std::string>{"--record", (dir.Path() / "new.input").string(), "--screenshot", (dir.Path() / "new.input").string()}}) {
+        std::vector<const char*> argv{"gluesort"};
+        for (const std::string& a : args) argv.push_back(a.c_str());
+        HostOptions o;
+        testing::internal::CaptureStderr();
+        ParseResult r = ParseHostOptions(static_cast<int>(argv.size()), argv.data(), o);
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(r.run) << args[3];
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_NE(err.find("would write over the input script"), std::string::npos) << err;
+    }
+    std::ifstream kept(input);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "# seed 1\n0 down 1 2\n");
 }
 
 // A script is read only up to its limits, so a device or a runaway file is refused, not read whole.

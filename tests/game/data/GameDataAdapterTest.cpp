@@ -3,6 +3,7 @@
 
 #include "GameTestHost.h"
 
+#include "engine/core/Log.h"
 #include "engine/platform/SettingsStore.h"
 
 #include <gtest/gtest.h>
@@ -68,7 +69,44 @@ TEST_P(LevelCycleTest, StoredLevelGivesItsPlaceInTheCycle) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelCycleTest,
                          ::testing::Values(CycleCase{1, 1}, CycleCase{5, 5}, CycleCase{6, 6}, CycleCase{7, 1},
-                                           CycleCase{12, 6}, CycleCase{13, 1}, CycleCase{0, 6}, CycleCase{-1, -1}));
+                                           CycleCase{12, 6}, CycleCase{13, 1}, CycleCase{2147483646, 6},
+                                           CycleCase{2147483647, 1}));
+
+// A settings file is outside input: a level the game never writes must not name a scene that
+// does not exist ("Level_-1"), which would stop every later start.
+class StoredLevelBelowOneTest : public GameDataTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(StoredLevelBelowOneTest, StartsFromTheFirstLevelWithAWarning) {
+    Store().SetInt("KeyLevel", GetParam());
+    engine::LogCapture log;
+    GameDataAdapter::Load();
+    EXPECT_EQ(GameDataAdapter::RealLevel(), 1);
+    EXPECT_EQ(GameDataAdapter::GetLevel(), 1);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "KeyLevel"));
+    GameDataAdapter::UpgradeLevel();
+    EXPECT_EQ(Store().GetInt("KeyLevel"), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, StoredLevelBelowOneTest, ::testing::Values(0, -1, -5, -2147483647 - 1));
+
+TEST_F(GameDataTest, CoinsAtTheEndsOfTheRangeStayThere) {
+    for (int stored : {2147483647, -2147483647 - 1}) {
+        Store().SetInt("KeyCoin", stored);
+        GameDataAdapter::Load();
+        GameDataAdapter::AddCoin(stored > 0 ? 5 : -5);
+        EXPECT_EQ(GameDataAdapter::Coin(), stored);
+        EXPECT_EQ(Store().GetInt("KeyCoin"), stored);
+    }
+}
+
+TEST_F(GameDataTest, RaisingTheHighestLevelKeepsItAndItsScene) {
+    Store().SetInt("KeyLevel", 2147483647);
+    GameDataAdapter::Load();
+    GameDataAdapter::UpgradeLevel();
+    EXPECT_EQ(GameDataAdapter::RealLevel(), 2147483647);
+    EXPECT_EQ(GameDataAdapter::GetLevel(), 1);
+    EXPECT_EQ(Store().GetInt("KeyLevel"), 2147483647);
+}
 
 struct LanguageCase {
     const char* locale;

@@ -46,6 +46,35 @@ protected:
             if (ref.Get() == ball) return true;
         return false;
     }
+    /// Holds 45 balls in the bead with the finger down: every Left ball, then Right balls up to
+    /// 45, cloned from the level's own template where the level has fewer.
+    std::vector<Ball*> HoldFortyFive() {
+        std::vector<Ball*> right = BallsOf(BallType::Right);
+        const size_t rightNeeded = 45 - BallsOf(BallType::Left).size();
+        for (const BallDataItem& row : roster->BallDataItems())
+            while (row.BallType == BallType::Right && right.size() < rightNeeded) {
+                GameObject* go = Instantiate(*row.Template);
+                go->GetTransform()->SetParent(roster->GetTransform(), true);
+                go->GetTransform()->SetPosition({1.0f, 0.2f, 0.0f});
+                right.push_back(go->GetComponent<Ball>());
+            }
+        right.resize(rightNeeded);
+        run.Host().Press(kFree.x, kFree.y);
+        for (BallType kind : {BallType::Left, BallType::Right}) {
+            Tool::EventManager::TriggerEvent(UISwitchColor(kind));
+            std::vector<Ball*> balls = kind == BallType::Left ? BallsOf(kind) : right;
+            for (size_t i = 0; i < balls.size(); i += 3) {
+                for (size_t j = i; j < i + 3 && j < balls.size(); ++j) Lay(balls[j], 0.0f, 0.0f + 0.3f * (j - i) - 0.3f);
+                run.GetEngine().Frame(0.02);
+                run.GetEngine().Frame(0.02);
+            }
+        }
+        run.RunSeconds(1.0);
+        EXPECT_EQ(bead->HeldBalls().size(), 45u);
+        std::vector<Ball*> held;
+        for (const auto& ref : bead->HeldBalls()) held.push_back(ref.Get());
+        return held;
+    }
     // Screen spots clear of the level panel's buttons.
     static constexpr glm::vec2 kFree{375.0f, 700.0f};
 
@@ -98,32 +127,8 @@ TEST_F(BallPlay, TheBeadCatchesOnlyBallsOfItsKindAndHidesThemInside) {
 }
 
 TEST_F(BallPlay, FortyFiveHeldBallsAreLetGoTwentyAPhysicsStep) {
-    // Both kinds are fed under the bead while the finger is down: every Left ball, then Right balls
-    // up to 45, cloned from the level's own template where the level has fewer.
-    std::vector<Ball*> right = BallsOf(BallType::Right);
-    const size_t rightNeeded = 45 - BallsOf(BallType::Left).size();
-    for (const BallDataItem& row : roster->BallDataItems())
-        while (row.BallType == BallType::Right && right.size() < rightNeeded) {
-            GameObject* go = Instantiate(*row.Template);
-            go->GetTransform()->SetParent(roster->GetTransform(), true);
-            go->GetTransform()->SetPosition({1.0f, 0.2f, 0.0f});
-            right.push_back(go->GetComponent<Ball>());
-        }
-    right.resize(rightNeeded);
-    run.Host().Press(kFree.x, kFree.y);
-    for (BallType kind : {BallType::Left, BallType::Right}) {
-        Tool::EventManager::TriggerEvent(UISwitchColor(kind));
-        std::vector<Ball*> balls = kind == BallType::Left ? BallsOf(kind) : right;
-        for (size_t i = 0; i < balls.size(); i += 3) {
-            for (size_t j = i; j < i + 3 && j < balls.size(); ++j) Lay(balls[j], 0.0f, 0.0f + 0.3f * (j - i) - 0.3f);
-            run.GetEngine().Frame(0.02);
-            run.GetEngine().Frame(0.02);
-        }
-    }
-    run.RunSeconds(1.0);
-    ASSERT_EQ(bead->HeldBalls().size(), 45u);
-    std::vector<Ball*> held;
-    for (const auto& ref : bead->HeldBalls()) held.push_back(ref.Get());
+    std::vector<Ball*> held = HoldFortyFive();
+    ASSERT_EQ(held.size(), 45u);
     auto active = [&] {
         int n = 0;
         for (Ball* b : held) n += b->GetGameObject()->ActiveSelf();
@@ -141,6 +146,35 @@ TEST_F(BallPlay, FortyFiveHeldBallsAreLetGoTwentyAPhysicsStep) {
     EXPECT_EQ(afterFrame, (std::vector<int>{20, 40, 45, 45}));
     EXPECT_TRUE(bead->HeldBalls().empty());
 }
+
+// The batches of a drop are a physics step's time apart whatever the frame rate: frames shorter
+// than a step must not bring two batches a frame apart, nor long ones two in one frame.
+class DropPace : public BallPlay, public ::testing::WithParamInterface<double> {};
+
+TEST_P(DropPace, BatchesComeAPhysicsStepTimeApart) {
+    std::vector<Ball*> held = HoldFortyFive();
+    ASSERT_EQ(held.size(), 45u);
+    const double frame = GetParam();
+    run.Host().Release(kFree.x, kFree.y);
+    std::vector<double> batchTimes;
+    double time = 0.0;
+    int before = 0;
+    for (int i = 0; i < 20 && before < 45; ++i) {
+        run.GetEngine().Frame(frame);
+        int now = 0;
+        for (Ball* b : held) now += b->GetGameObject()->ActiveSelf();
+        // More than one batch in a frame shows as a jump past twenty.
+        for (int batch = before / 20; batch < (now + 19) / 20; ++batch) batchTimes.push_back(time);
+        before = now;
+        time += frame;
+    }
+    ASSERT_EQ(before, 45);
+    ASSERT_EQ(batchTimes.size(), 3u);
+    for (size_t i = 1; i < batchTimes.size(); ++i)
+        EXPECT_GE(batchTimes[i] - batchTimes[i - 1], 0.02 - 1e-6) << "batch " << i << " at " << frame << " s a frame";
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameTimes, DropPace, ::testing::Values(1.0 / 60.0, 0.05, 0.01));
 
 TEST_F(BallPlay, ABallBelowTheBoardIsRemovedAndHalfAKindLostFailsTheLevel) {
     std::vector<Ball*> left = BallsOf(BallType::Left);

@@ -2,6 +2,8 @@
 // which fill objects count as resting, and a ball's own rules for flying, holding and falling.
 #include "LevelRun.h"
 
+#include "engine/core/Log.h"
+
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
@@ -98,6 +100,39 @@ TEST_F(LevelParts, AFillComesInWholeBatchesOfSixtyAndOnlyRestingObjectsCount) {
     EXPECT_NE(std::find(resting.begin(), resting.end(), moved), resting.end());
     EXPECT_GT(resting.size(), 300u);
     for (GameObject* go : resting) EXPECT_LT(go->GetTransform()->Position().y, 0.6f);
+}
+
+// A fill past what a level can hold would spawn for days and grow without end: it is refused
+// whole, with one error, and the region stays empty.
+TEST_F(LevelParts, AFillNoLevelCanHoldIsRefusedAndSpawnsNothing) {
+    Region* left = regions->GetRegion(BallType::Left);
+    for (int count : {2147483647, Region::MaxFillCount + 1}) {
+        LogCapture log;
+        left->StartRoutine(left->SpawnObjs(count));
+        run.RunSeconds(0.3);
+        EXPECT_TRUE(left->Balls().empty()) << count;
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "a fill of " + std::to_string(count) + " objects")) << count;
+    }
+    left->StartRoutine(left->SpawnObjs(Region::MaxFillCount));
+    run.RunSeconds(0.3);
+    EXPECT_FALSE(left->Balls().empty()) << "the largest fill a level holds still comes";
+}
+
+// The roster's own values from the scene: a ball table row past what a level holds spawns no more
+// than a level can, and a scale no ball can have is replaced by 1.
+TEST_F(LevelParts, ARosterAskingTheImpossibleStillSpawnsALevel) {
+    std::vector<BallDataItem> rows = roster->BallDataItems();
+    rows[0].BallCount = 2147483647;
+    roster->SetBallDataItems(rows);
+    roster->SetScale(0.0f);
+    LogCapture log;
+    roster->Initi();
+    run.RunSeconds(2.0 * (BallMgr::MaxBallCount / BallMgr::BatchSize + 2) * 0.02);
+    EXPECT_EQ(roster->OriginCount(rows[0].BallType), BallMgr::MaxBallCount + 1);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "asks for 2147483647 balls"));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "_scale 0"));
+    EXPECT_FLOAT_EQ(roster->Scale(), 1.0f);
+    for (const auto& ball : roster->Balls()) EXPECT_FLOAT_EQ(ball->GetTransform()->LocalScale().x, 1.0f);
 }
 
 TEST_F(LevelParts, ABallFallsNoFasterThanFiveAndKeepsItsSidewaysSpeed) {

@@ -250,6 +250,76 @@ TEST(SenderRestartTest, EventsOfAKilledProcessAreSentOnTheNextStartOnce) {
     EXPECT_EQ(Queued(file), 0u);
 }
 
+// A caller that keeps its own trace of an event (a counter in the settings) writes it first.
+TEST_F(SenderTest, WriteNowHasTheEventsOnDiskWhenItReturnsWhileASendHangs) {
+    collector.Script("init", {Answer::Silent});
+    SenderOptions o = Options();
+    o.requestTimeout = 5s;
+    o.exitBudget = 200ms;
+    EventSender sender(o);
+    Send(sender, 0, 2);
+    sender.FlushSoon();
+    ASSERT_TRUE(collector.WaitFor([&] { return !collector.Requests().empty(); }));
+    for (int i = 2; i < 5; ++i) sender.Enqueue(Event(i));
+    sender.WriteNow();
+    EXPECT_EQ(Queued(file), 5u);
+    EventQueue q;
+    std::string why;
+    ASSERT_TRUE(q.Open(file, why));
+    std::vector<nlohmann::json> rows;
+    for (const auto& r : q.Oldest(10)) rows.push_back(nlohmann::json::parse(r.body));
+    EXPECT_EQ(Ids(rows), Range(0, 5));
+}
+
+// The settings store refuses another program's database; the queue does the same and leaves it untouched.
+TEST(EventQueueTest, AnotherProgramsDatabaseIsLeftAsItIs) {
+    TempDir dir;
+    const std::filesystem::path file = dir.Path() / "queue.db";
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.string().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "CREATE TABLE photos(id INTEGER PRIMARY KEY, name TEXT);", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+
+    EventQueue q;
+    std::string why;
+    EXPECT_FALSE(q.Open(file, why));
+    EXPECT_FALSE(q.IsPersistent());
+    EXPECT_NE(why.find("not an event queue"), std::string::npos) << why;
+    size_t dropped = 0;
+    EXPECT_TRUE(q.Append({Event(0)}, 10, dropped));  // the queue runs in memory
+    q.Open("", why);
+
+    ASSERT_EQ(sqlite3_open(file.string().c_str(), &other), SQLITE_OK);
+    std::vector<std::string> names;
+    sqlite3_exec(
+        other, "SELECT name FROM sqlite_master ORDER BY name;",
+        [](void* out, int, char** values, char**) {
+            static_cast<std::vector<std::string>*>(out)->push_back(values[0]);
+            return 0;
+        },
+        &names, nullptr);
+    std::string mode;
+    sqlite3_exec(
+        other, "PRAGMA journal_mode;",
+        [](void* out, int, char** values, char**) {
+            *static_cast<std::string*>(out) = values[0];
+            return 0;
+        },
+        &mode, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(names, std::vector<std::string>{"photos"});
+    EXPECT_EQ(mode, "delete");
+
+    // A queue of an older run, and a fresh file, are the queue's own.
+    EventQueue fresh;
+    EXPECT_TRUE(fresh.Open(dir.Path() / "new.db", why)) << why;
+    EXPECT_TRUE(fresh.Append({Event(1)}, 10, dropped));
+    fresh.Open("", why);
+    EventQueue again;
+    EXPECT_TRUE(again.Open(dir.Path() / "new.db", why)) << why;
+    EXPECT_EQ(again.Count(), 1u);
+}
+
 TEST_F(SenderTest, EventsAFailedWriteLeftAreWrittenFirstByTheNextOne) {
     SenderOptions o = Options();
     o.sending = false;

@@ -7,6 +7,8 @@
 #include "game/publisher/LarkspinSDK.h"
 #include "game/publisher/analytics/AnalyticsManager.h"
 #include "game/publisher/analytics/Level.h"
+#include "game/publisher/gameanalytics/EventQueue.h"
+#include "game/publisher/gameanalytics/GameAnalytics.h"
 #include "game/publisher/internal/AdvertisementManager.h"
 #include "game/publisher/internal/AnalyticsManager.h"
 #include "game/publisher/internal/CrossPromoManager.h"
@@ -126,6 +128,23 @@ TEST_F(KitTest, FirstStartSendsFirstLaunchOnceAndEachStartCountsItsLaunch) {
     EXPECT_EQ(users[1]["session_num"], 2);
 }
 
+// The launch counters promise that their events were queued: a kill at any point after they
+// are written (here: before the first frame ends) must find the events in the durable queue.
+TEST_F(KitTest, TheLaunchEventsAreOnDiskBeforeTheirCountersAre) {
+    // Nothing listens there, so nothing leaves the queue while it is read.
+    KitHost kit(data, "http://127.0.0.1:9");
+    kit.Setup();
+    ASSERT_EQ(kit.Host().Settings().GetInt("SessionCount"), 1);
+    ASSERT_EQ(kit.Host().Settings().GetInt("FirstLaunch", 1), 0);
+    GameAnalyticsSDK::EventQueue queue;
+    std::string why;
+    ASSERT_TRUE(queue.Open(data.Path() / GameAnalyticsSDK::GameAnalytics::QueueFileName, why)) << why;
+    std::vector<nlohmann::json> rows;
+    for (const auto& row : queue.Oldest(100)) rows.push_back(nlohmann::json::parse(row.body));
+    EXPECT_EQ(EventIds(OfCategory(rows, "design")), (std::vector<std::string>{"FirstAppLaunch", "AppLaunch"}));
+    EXPECT_EQ(OfCategory(rows, "user").size(), 1u);
+}
+
 TEST_F(KitTest, StartUpMakesTheKitOnceAndActivatesTheApp) {
     engine::SetFacebook(nullptr);
     KitHost kit(data, collector.Endpoint());
@@ -171,7 +190,9 @@ TEST_P(LevelNameTest, LevelNumberBecomesTheNameTheServiceSees) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelNameTest,
-                         ::testing::Values(NameCase{7, "Level_0007"}, NameCase{0, "Level_0000"}, NameCase{1234, "Level_1234"},
+                         ::testing::Values(NameCase{7, "Level_0007"}, NameCase{0, "Level_0000"}, NameCase{12, "Level_0012"},
+                                           NameCase{99, "Level_0099"}, NameCase{100, "Level_0100"}, NameCase{123, "Level_0123"},
+                                           NameCase{999, "Level_0999"}, NameCase{1234, "Level_1234"},
                                            NameCase{12345, "Level_12345"}, NameCase{-3, "Level_-3"}),
                          [](const auto& info) { return "Case" + std::to_string(info.index); });
 

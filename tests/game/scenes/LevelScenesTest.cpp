@@ -29,6 +29,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
+#include <vector>
 #include <fmt/format.h>
 #include <memory>
 
@@ -159,6 +161,36 @@ TEST_P(LevelFixture, IsWonWhenTheBallsAreCarriedToTheirRegions) {
     EXPECT_TRUE(roster.CheckGameWin());
     for (const BallDataItem& row : roster.BallDataItems())
         EXPECT_GE(roster.CurBallCount(row.BallType), row.BallCount * 0.4f);
+}
+
+// The rule is "not below 40%": 6 of 15, 8 of 20, 10 of 25 ... win, one ball fewer does not. The
+// balls are set where the count looks and counted at once, so no roll of the physics decides it.
+TEST_P(LevelFixture, ExactlyFortyPercentOfEveryKindWins) {
+    BallMgr& roster = SpawnAndSettle();
+    const int needed = kBallsOfLevel[Level() - 1] * 2 / 5;
+    const glm::vec3 away(0.0f, 50.0f, 0.0f);  // above everything: no region below within reach
+    std::map<BallType, std::vector<Ball*>> placed;
+    for (const auto& ball : roster.Balls()) {
+        auto& list = placed[ball->BallType()];
+        const int i = static_cast<int>(list.size());
+        if (i >= needed) {
+            Place(*ball, away);
+            continue;
+        }
+        // Over the region's own spawn markers, which keep clear of its posts.
+        const Region* own = RegionOf(ball->BallType());
+        const auto& markers = own->SpawnPos();
+        const glm::vec3 m = markers[static_cast<size_t>(i) % markers.size()]->Position();
+        const float shift = 0.12f * static_cast<float>(static_cast<size_t>(i) / markers.size());
+        Place(*ball, {m.x + shift, own->GetTransform()->Position().y + 0.2f, m.z});
+        list.push_back(ball.Get());
+    }
+    EXPECT_TRUE(roster.CheckGameWin());
+    for (BallType kind : {BallType::Left, BallType::Right}) EXPECT_EQ(roster.CurBallCount(kind), needed);
+
+    Place(*placed[BallType::Left].front(), away);
+    EXPECT_FALSE(roster.CheckGameWin());
+    EXPECT_EQ(roster.CurBallCount(BallType::Left), needed - 1);
 }
 
 TEST_P(LevelFixture, IsLostWhenTheBeadDropsBallsAtTheEdgeOfItsArea) {

@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <memory>
 
 namespace {
 
@@ -58,6 +60,10 @@ TEST(AtlasDescriptionTest, LinesAndFields) {
         {"btn", false, {}, {}},
         {"btn;;;;;1;2;-3;4;0;0", false, {}, {}},
         {"btn;;;;;1;2;3;-0.5;0;0", false, {}, {}},
+        // No picture is larger than 16384 pixels a side; 3e38 would overflow what is made of it.
+        {"btn;;;;;0;0;3e38;4;0;0", false, {}, {}},
+        {"btn;;;;;-20000;0;3;4;0;0", false, {}, {}},
+        {"btn;;;;;0;0;16384;16384;0;0", true, {0, 0, 16384, 16384}, {0, 0}},
     };
     for (const Case& c : cases) {
         AtlasDescription::LineValues v;
@@ -105,14 +111,21 @@ TEST_F(AtlasTest, SpritesTakeTheFirstLineThatBeginsWithTheirName) {
 
 TEST_F(AtlasTest, ABadLineNamesTheAtlasAndLineAndLoadsNoAtlas) {
     struct Case {
-        const char* description;
+        std::string description;
         const char* message;
         bool loads;
+        LogLevel level = LogLevel::Error;
     };
     const Case cases[] = {
         {"btn;;;;;1;2;3\n", "atlas main line 1 has 8 fields, needs 11: btn;;;;;1;2;3", false},
         {"\nbtn;;;;;1;2;-3;4;0;0", "atlas main line 2 has a negative width or height", false},
         {"ghost;;;;;1;2;3;4;0;0\nbtn;;;;;1;2;3;4;0;0", "atlas main line 1 is for a sprite the atlas has no picture of: ghost", true},
+        {"btn;;;;;0;0;3e38;1;0;0", "atlas main line 1 has a rectangle width beyond 16384 pixels", false},
+        // A runaway line is refused, and the log shows only its start.
+        {"btn;;;;;0;0;1;1;0;0;" + std::string(2 << 20, 'x'), "atlas main line 1 is longer than 4096 characters: btn;;;;;0;0;1;1;0;0;xx", false},
+        // The picture is 1x1: a larger rectangle reaches past it, which is said, and the atlas is read.
+        {"btn;;;;;0;0;3;4;0;0", "atlas main line 1 has a rectangle of 3x4, larger than its picture btn of 1x1", true, LogLevel::Warning},
+        {"", "atlas main: the description UI/Atlas/main/main is empty", true, LogLevel::Warning},
     };
     for (const Case& c : cases) {
         TempDir fresh;
@@ -121,9 +134,10 @@ TEST_F(AtlasTest, ABadLineNamesTheAtlasAndLineAndLoadsNoAtlas) {
         engine::AssetStore s(fresh.Root());
         engine::AssetStore::SetCurrent(&s);
         engine::LogCapture log;
-        EXPECT_EQ(AtlasManager::LoadAllSprite(), c.loads) << c.description;
-        EXPECT_TRUE(log.Contains(LogLevel::Error, c.message)) << c.description << "\n first: "
-                                                             << (log.Entries().empty() ? "" : log.Entries()[0].text);
+        EXPECT_EQ(AtlasManager::LoadAllSprite(), c.loads) << c.message;
+        EXPECT_TRUE(log.Contains(c.level, c.message)) << c.message << "\n first: "
+                                                      << (log.Entries().empty() ? "" : log.Entries()[0].text);
+        for (const auto& e : log.Entries()) EXPECT_LT(e.text.size(), 400u) << "a line of the log runs on";
         EXPECT_EQ(AtlasManager::allAtlas.empty(), !c.loads);
         AtlasManager::Clear();
     }
@@ -143,6 +157,22 @@ TEST_F(AtlasTest, FontsTexturesAndEmptyPaths) {
     EXPECT_EQ(AtlasManager::GetAssets<engine::Sprite>(""), nullptr);
     EXPECT_EQ(log.Count(LogLevel::Error), 2u);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "AssetManager GetAllAssets  assetDir is null!"));
+}
+
+// Every font the interface asks for by name is in the shipped store once its atlases are read.
+TEST(AtlasStoreTest, EveryFontTheCodeAsksForIsInTheStore) {
+    const char* env = std::getenv("GLUESORT_ASSETS");
+    engine::AssetStore store(env ? env : "assets");
+    engine::AssetStore::SetCurrent(&store);
+    engine::LogCapture log;
+    ASSERT_TRUE(AtlasManager::LoadAllSprite());
+    for (const char* name : {"Avenir", "number_02"}) {
+        std::shared_ptr<engine::Font> font = AtlasManager::GetFont(name);
+        EXPECT_NE(font, nullptr) << name;
+    }
+    EXPECT_EQ(log.Count(LogLevel::Error), 0u) << (log.Entries().empty() ? "" : log.Entries()[0].text);
+    AtlasManager::Clear();
+    engine::AssetStore::SetCurrent(nullptr);
 }
 
 TEST(UITextTest, NumbersLineBreaksAndIds) {
