@@ -78,6 +78,10 @@ void StartGame(engine::Engine& engine, engine::AssetStore& store, const engine::
 // again into an offscreen target, so it does not depend on what the window shows.
 int Finish(engine::Engine& engine, const engine::HostOptions& options, const RunStats& stats, int code) {
     engine::RenderSystem* render = engine.GetSystem<engine::RenderSystem>();
+    engine::UIRenderer* ui = engine.GetSystem<engine::UIRenderer>();
+    // The last frame is drawn again for the picture or the figures; with --stats it names its calls.
+    if (options.Stats && render != nullptr) render->SetNameDrawCalls(true);
+    if (options.Stats && ui != nullptr) ui->SetNameDrawCalls(true);
     if (!options.Screenshot.empty()) {
         engine::Pixels picture = render ? render->CaptureScreen() : engine::Pixels{};
         if (picture.Empty() || !picture.WritePng(options.Screenshot)) {
@@ -86,14 +90,23 @@ int Finish(engine::Engine& engine, const engine::HostOptions& options, const Run
         } else {
             engine::Log::Info("--screenshot: wrote {} ({}x{})", options.Screenshot, picture.Width, picture.Height);
         }
-    } else if (options.Stats && render != nullptr && engine.IsHeadless()) {
+    } else if (options.Stats && render != nullptr) {
         render->CaptureScreen();  // headless runs draw nothing until asked; this gives the draw figures
     }
     if (options.Stats) {
         std::printf("frames: %lld\n", static_cast<long long>(stats.frames));
         std::printf("frame cpu time (average): %.3f ms\n", stats.frames > 0 ? stats.cpuSeconds * 1000.0 / static_cast<double>(stats.frames) : 0.0);
-        if (render != nullptr) std::printf("draw calls (last frame): %d\n", render->LastFrameStats().DrawCalls);
-        else std::printf("draw calls (last frame): n/a (no renderer)\n");
+        if (render != nullptr) {
+            const engine::RenderStats& s = render->LastFrameStats();
+            const int interface = ui != nullptr ? ui->LastDrawCalls() : 0;
+            std::printf("draw calls (last frame): %d (scene %d, of them shadow %d; interface %d)\n", s.DrawCalls + interface,
+                        s.DrawCalls, s.ShadowDrawCalls, interface);
+            for (const std::string& call : render->LastDrawCallNames()) std::printf("  draw: %s\n", call.c_str());
+            if (ui != nullptr)
+                for (const std::string& call : ui->LastDrawCallNames()) std::printf("  draw: %s\n", call.c_str());
+        } else {
+            std::printf("draw calls (last frame): n/a (no renderer)\n");
+        }
         engine::PhysicsWorld* physics = engine.GetSystem<engine::PhysicsWorld>();
         std::printf("physics bodies: %d\n", physics ? physics->BodyCount() : 0);
         std::printf("physics bodies awake: %d\n", physics ? physics->AwakeCount() : 0);

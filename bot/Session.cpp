@@ -1,15 +1,30 @@
 #include "bot/Session.h"
 
+#include "bot/SceneReader.h"
 #include "bot/StateHash.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 
+#include <ctime>
+
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <string>
 
 namespace bot {
+
+namespace {
+// The kernel's high-water mark of this process's resident memory, in MiB.
+double PeakResidentMiB() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    return 0.0;
+}
+}  // namespace
 
 Session::Session(const engine::HostOptions& options) : _options(options) {}
 
@@ -46,6 +61,16 @@ void Session::AfterFrame(engine::Engine& engine, int64_t framesRun, double gameT
     }
     if (_overlay) _overlay->AfterFrame(gameTime - _lastGameTime, frameCpuSeconds);
     _lastGameTime = gameTime;
+    if (_options.Stats && _interactiveFrame < 0) {
+        SceneReader scene;
+        UIBase* start = scene.OpenPanel("UIStartPanel");
+        if (start && SceneReader::PressPoint(SceneReader::Child(start, "Active"))) {
+            _interactiveFrame = framesRun;
+            timespec now{};
+            clock_gettime(CLOCK_REALTIME, &now);
+            _interactiveAt = static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+        }
+    }
     if (std::find(_options.HashFrames.begin(), _options.HashFrames.end(), framesRun) != _options.HashFrames.end()) {
         std::printf("state hash at frame %lld: %016llx\n", static_cast<long long>(framesRun),
                     static_cast<unsigned long long>(StateHash()));
@@ -73,6 +98,10 @@ int Session::Finish(int code) {
             std::printf("autoplay levels: %zu played, %d won\n", _player->Outcomes().size(), won);
         }
         std::printf("state hash: %016llx\n", static_cast<unsigned long long>(StateHash()));
+        if (_interactiveFrame >= 0)
+            std::printf("first frame that takes a press: %lld, ended at %.6f s real time\n",
+                        static_cast<long long>(_interactiveFrame), _interactiveAt);
+        std::printf("peak resident memory: %.1f MiB\n", PeakResidentMiB());
         std::fflush(stdout);
     }
     return code;

@@ -31,7 +31,9 @@ public:
     void AfterFrame(engine::Engine& engine, int64_t framesRun, double gameTime, double frameCpuSeconds);
     /// A key went down in the window (SDL's key name): F3 shows or hides the debug overlay.
     void KeyDown(const std::string& key);
-    /// At the end: closes the record and prints the hash and the autoplayer's account with --stats.
+    /// At the end: closes the record and prints the hash and the autoplayer's account with --stats,
+    /// with the first frame that took a press (and the real time it ended at, for timing a whole
+    /// process from outside) and the process's peak resident memory.
     /// The exit code: the host's, or 1 when the autoplayer gave up or the record was cut short.
     int Finish(int code);
 
@@ -43,6 +45,9 @@ private:
     engine::InputRecorder _recorder;
     std::unique_ptr<DebugOverlay> _overlay;
     double _lastGameTime = 0.0;
+    // With --stats: the first frame whose start panel takes a press, and the real time it ended at.
+    int64_t _interactiveFrame = -1;
+    double _interactiveAt = 0.0;
 };
 
 }  // namespace bot

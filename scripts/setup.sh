@@ -16,6 +16,7 @@ GLUESORT_PACKAGES=(
   fonts-comfortaa fonts-lato fonts-beteckna fonts-league-spartan   # the interface's fonts (engine/ui)
   librsvg2-bin sox                       # the store's pictures and sounds are made at build (art/)
   nettle-dev libcurl4-gnutls-dev zlib1g-dev   # analytics: signing, HTTP and gzip bodies
+  xvfb x11-utils                         # bench/run startup: the windowed start-up under Xvfb
 )
 
 missing=()

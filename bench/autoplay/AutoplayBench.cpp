@@ -1,8 +1,12 @@
 // Whole levels of the real game played by the autoplayer headless, as fast as the machine goes:
-// game seconds per wall second for each of the six levels (goal: at least 60), with the shares
+// game seconds per second of the main thread's processor time for each of the six levels (goal: at
+// least 60; beside it per wall second, which stretches on a busy machine) and the slowest frame's
+// processor time (goal: at most 8 ms), with the shares
 // of the physics steps, drawing (none headless) and everything else (the game's code and the rest
 // of the loop); the wall time from start to the first frame where the start panel takes a press
-// (goal: at most 0.5 s); and the peak resident memory over six levels (goal: at most 150 MB).
+// (goal: at most 0.5 s) inside this process (bench/run startup times whole processes, headless and
+// in a window); and the peak resident memory over six levels headless (goal: at most 150 MB;
+// bench/run startup gives the windowed one).
 // Each level is played four times, with the seeds 1 to 4. Headless runs draw nothing; one more
 // run of the first level draws every frame.
 #include "bot/Autoplayer.h"
@@ -24,6 +28,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <ctime>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -41,6 +48,14 @@ std::string AssetsRoot() {
 }
 
 double Wall() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
+
+// Processor time of this (the main) thread: on a machine busy with other work, wall time stretches
+// with the waits for a core, this does not.
+double ThreadCpu() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
 
 // Peak resident memory of this process so far, in MB (the kernel's high-water mark).
 double PeakResidentMB() {
@@ -91,8 +106,9 @@ struct StateTime {
 };
 using StateTimes = std::map<GameState, StateTime>;
 
-// Plays `levels` levels; false when the player gave up.
-bool Play(engine::HeadlessHost& host, int levels, std::string& problem, StateTimes* byState = nullptr, double budget = 90.0) {
+// Plays `levels` levels; false when the player gave up. slowestMs: the most processor time of one frame.
+bool Play(engine::HeadlessHost& host, int levels, std::string& problem, StateTimes* byState = nullptr, double budget = 90.0,
+          double* slowestMs = nullptr) {
     bot::Autoplayer player({bot::AutoplayMode::Win, levels, budget},
                            [](const engine::PointerInput& e) { engine::Input::Get().Push(e); });
     bot::SceneReader scene;
@@ -100,6 +116,7 @@ bool Play(engine::HeadlessHost& host, int levels, std::string& problem, StateTim
         const GameState state = scene.State();
         const double began = Wall();
         host.Step();
+        if (slowestMs) *slowestMs = std::max(*slowestMs, host.LastFrameCpuSeconds() * 1000.0);
         if (byState) {
             StateTime& t = (*byState)[state];
             t.wall += Wall() - began;
@@ -126,16 +143,17 @@ void WholeLevel(benchmark::State& state, bool drawn) {
     }
     engine::AssetStore store(AssetsRoot());
     engine::AssetStore::SetCurrent(&store);
-    double game = 0.0, wall = 0.0, physics = 0.0, render = 0.0, frames = 0.0;
+    double game = 0.0, wall = 0.0, cpu = 0.0, physics = 0.0, render = 0.0, frames = 0.0, slowest = 0.0;
     StateTimes byState;
     uint64_t seed = 0;
     for (auto _ : state) {
         // Each run another seed: another spawn, so the figures are not those of one lucky game.
         Run run(store, static_cast<int>(state.range(0)), gl, ++seed);
-        const double began = Wall();
+        const double began = Wall(), beganCpu = ThreadCpu();
         std::string problem;
-        const bool won = Play(*run.host, 1, problem, &byState);
+        const bool won = Play(*run.host, 1, problem, &byState, 90.0, &slowest);
         wall += Wall() - began;
+        cpu += ThreadCpu() - beganCpu;
         if (!won) {
             state.SkipWithError(problem.c_str());
             break;
@@ -149,6 +167,8 @@ void WholeLevel(benchmark::State& state, bool drawn) {
     engine::AssetStore::SetCurrent(nullptr);
     const double n = static_cast<double>(state.iterations());
     state.counters["game_s_per_wall_s"] = wall > 0.0 ? game / wall : 0.0;
+    state.counters["game_s_per_cpu_s"] = cpu > 0.0 ? game / cpu : 0.0;
+    state.counters["slowest_frame_cpu_ms"] = slowest;
     state.counters["game_s"] = game / n;
     state.counters["frames"] = frames / n;
     state.counters["physics_share"] = physics / n;
@@ -174,7 +194,8 @@ void BM_WholeLevel(benchmark::State& state) { WholeLevel(state, false); }
 BENCHMARK(BM_WholeLevel)->DenseRange(1, 6)->Iterations(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 
-// From nothing (no store loaded, no engine) to the first frame whose start panel takes a press.
+// From nothing in this process (no store loaded, no engine) to the first frame whose start panel
+// takes a press; process start, linking and GL are left out here and timed by bench/run startup.
 void BM_StartToFirstInteractiveFrame(benchmark::State& state) {
     double seconds = 0.0;
     for (auto _ : state) {

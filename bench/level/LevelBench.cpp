@@ -11,6 +11,7 @@
 
 #include <ctime>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -177,11 +178,14 @@ void ScriptedLevel() {
     std::string awake;
     GameState before = GameState::None;
     const auto start = std::chrono::steady_clock::now();
+    const double startCpu = ThreadSeconds();
+    double slowest = 0;
     run.LoadMain();
     bool done = run.RunUntil([&] {
         const GameState now = run.State();
         const double ms = run.Host().LastFrameCpuSeconds() * 1000.0;
         windowMs += ms;
+        slowest = std::max(slowest, ms);
         auto note = [&](const std::string& what) { worst[what] = std::max(worst[what], ms); };
         if (now != before) {
             if (before == GameState::Freez && now == GameState::Show) note("freeze onto the board");
@@ -215,10 +219,13 @@ void ScriptedLevel() {
                run.AllSpawned();
     }, 60.0);
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double cpu = ThreadSeconds() - startCpu;
     const double game = run.Host().HostTime();
-    std::printf("scripted level: %s in %.1f game s, %.2f wall s: %.0f game seconds per wall second (goal >= 60)\n",
-                done ? "won and moved on" : "DID NOT FINISH", game, wall, game / wall);
-    for (const auto& [what, ms] : worst) std::printf("  costliest frame, %-24s %7.2f ms\n", what.c_str(), ms);
+    std::printf("scripted level: %s in %.1f game s, %.3f s of the main thread's processor time: %.0f game seconds per "
+                "processor second (goal >= 60); %.3f wall s: %.0f per wall second; slowest frame %.2f ms of processor "
+                "time (goal <= 8)\n",
+                done ? "won and moved on" : "DID NOT FINISH", game, cpu, game / cpu, wall, game / wall, slowest);
+    for (const auto& [what, ms] : worst) std::printf("  costliest frame (processor time), %-24s %7.2f ms\n", what.c_str(), ms);
     std::printf("after the win, every half second: awake/bodies (frame time spent in the half second before):%s\n",
                 awake.c_str());
     if (lastFill >= 0 && asleepAt >= 0)
@@ -247,7 +254,8 @@ int main(int argc, char** argv) {
     };
     const double raw = find("PlayStep/raw"), ours = find("PlayStep/ours/"), frame = find("PlayStep/ours_frame");
     if (raw > 0 && ours > 0)
-        std::printf("ratio play step  ours %.3f ms  raw %.3f ms  ours/raw %.3f (goal <= 1.15)\n", ours, raw, ours / raw);
+        std::printf("ratio play step  ours %.3f ms  raw %.3f ms  ours/raw %.3f (goal <= 1.15)  per step of the same bodies "
+                    "and three sphere casts, thread processor time\n", ours, raw, ours / raw);
     if (raw > 0 && frame > 0)
         std::printf("ratio play frame ours %.3f ms (whole engine frame with one step)  raw %.3f ms  ours/raw %.3f\n", frame,
                     raw, frame / raw);

@@ -143,13 +143,22 @@ int main(int argc, char** argv) {
     RegisterAll();
     bench::RunTimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    // Both sides: the same board and balls, Bullet's same parts and settings (sphere-box contacts,
+    // bounds of awake bodies only, the engine's friction, rolling friction and sleeping thresholds).
+    std::printf("times: the thread's processor time; both sides step the same bodies with the same values\n");
+    using Clock = bench::RunTimesReporter::Clock;
     struct Line {
         const char* what;
         const char* per;
+        Clock clock;
     };
-    for (const Line& line : {Line{"Drop", "step"}, Line{"PileDrop", "step"}, Line{"PileSettle", "step"}, Line{"Rest", "step"}, Line{"SphereCast", "call"},
-                             Line{"RayCast", "call"}})
-        for (int n : {100, 500, 1000}) reporter.PrintRatio(line.what, n, line.per);
+    for (const Line& line : {Line{"Drop", "step of the first 2 s after a spread drop", Clock::Manual},
+                             Line{"PileDrop", "step of the first 2 s after a pile drop", Clock::Manual},
+                             Line{"PileSettle", "step until every ball sleeps (30 s at most)", Clock::Manual},
+                             Line{"Rest", "step with every ball asleep", Clock::Manual},
+                             Line{"SphereCast", "sphere cast down against the balls", Clock::ThreadCpu},
+                             Line{"RayCast", "ray cast down against the board", Clock::ThreadCpu}})
+        for (int n : {100, 500, 1000}) reporter.PrintRatio(line.what, n, line.per, line.clock);
     benchmark::Shutdown();
     return 0;
 }

@@ -64,7 +64,8 @@ BENCHMARK(BM_Matrix)->Arg(0)->Arg(1)->ArgName("drawn")->Unit(benchmark::kMicrose
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) times[r.benchmark_name()] = r.GetAdjustedRealTime();
+        // The thread's processor time: wall time swings with the other work on a shared machine.
+        for (const Run& r : runs) times[r.benchmark_name()] = r.GetAdjustedCPUTime();
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> times;
@@ -80,9 +81,10 @@ int main(int argc, char** argv) {
         auto x = reporter.times.find(a), y = reporter.times.find(b);
         return x != reporter.times.end() && y != reporter.times.end() && y->second > 0 ? x->second / y->second : 0.0;
     };
-    std::printf("step of 1000 balls, interpolated / plain: %.3f\n",
+    std::printf("ratios of the thread's processor time; both sides the same 1000 free falling balls\n");
+    std::printf("step of 1000 balls, interpolated / plain (the same engine frame with and without the pose kept): %.3f\n",
                 ratio("BM_Step/balls:1000/interpolate:1", "BM_Step/balls:1000/interpolate:0"));
-    std::printf("drawn matrix / world matrix, 1000 balls mid-blend: %.3f\n", ratio("BM_Matrix/drawn:1", "BM_Matrix/drawn:0"));
+    std::printf("drawn matrix / world matrix, 1000 balls mid-blend (one matrix a ball on each side): %.3f\n", ratio("BM_Matrix/drawn:1", "BM_Matrix/drawn:0"));
     benchmark::Shutdown();
     return 0;
 }

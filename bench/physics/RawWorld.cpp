@@ -17,7 +17,7 @@ RawWorld::RawWorld(int n, Layout layout) {
         btTransform t(btQuaternion::getIdentity(), btVector3(b.cx, b.cy, b.cz));
         auto ms = std::make_unique<btDefaultMotionState>(t);
         btRigidBody::btRigidBodyConstructionInfo info(0, ms.get(), shape.get());
-        info.m_friction = 0.5f;
+        bench::RawSurface::Box().ApplyTo(info);
         info.m_restitution = 0;
         auto body = std::make_unique<btRigidBody>(info);
         _world.addRigidBody(body.get(), 1 << kBoardLayer, kAllLayers);
@@ -33,12 +33,8 @@ RawWorld::RawWorld(int n, Layout layout) {
         btTransform t(btQuaternion::getIdentity(), btVector3(s.x, s.y, s.z));
         auto ms = std::make_unique<btDefaultMotionState>(t);
         btRigidBody::btRigidBodyConstructionInfo info(kBallMass, ms.get(), shape.get(), inertia);
-        info.m_friction = 0.5f;
-        info.m_rollingFriction = 0.01f;
-        info.m_spinningFriction = 0.01f;
+        bench::RawSurface::Sphere(kBallRadius).ApplyTo(info);
         info.m_restitution = 0;
-        info.m_linearSleepingThreshold = 0.1f;
-        info.m_angularSleepingThreshold = 0.3f;
         auto body = std::make_unique<btRigidBody>(info);
         body->setCcdMotionThreshold(kBallRadius);
         body->setCcdSweptSphereRadius(0.8f * kBallRadius);

@@ -91,7 +91,7 @@ public:
         _boardShape = std::make_unique<btBoxShape>(btVector3(kBoardHalf, 0.1f, kBoardHalf));
         btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, _boardShape.get());
         info.m_startWorldTransform.setOrigin(btVector3(0, -0.1f, 0));
-        info.m_friction = 0.5f;
+        bench::RawSurface::Box().ApplyTo(info);
         _board = std::make_unique<btRigidBody>(info);
         _world.addRigidBody(_board.get(), 1 << kBoardLayer, -1);
     }
@@ -105,10 +105,7 @@ public:
         shape->calculateLocalInertia(kFillMass, inertia);
         btRigidBody::btRigidBodyConstructionInfo info(kFillMass, nullptr, shape.get(), inertia);
         info.m_startWorldTransform.setOrigin(btVector3(s.x, s.y, s.z));
-        info.m_friction = 0.5f;
-        info.m_rollingFriction = info.m_spinningFriction = 0.01f;
-        info.m_linearSleepingThreshold = 0.1f;
-        info.m_angularSleepingThreshold = 0.3f;
+        bench::RawSurface::Sphere(kFillRadius).ApplyTo(info);
         auto body = std::make_unique<btRigidBody>(info);
         body->setCcdMotionThreshold(kFillRadius);
         body->setCcdSweptSphereRadius(0.8f * kFillRadius);
@@ -129,9 +126,28 @@ public:
             b->setActivationState(DISABLE_DEACTIVATION);
         }
     }
+    // One at a time, as Bullet's API offers it: every removal walks the whole pair cache twice.
     void DestroyAll() {
         for (auto& b : _bodies) _world.removeRigidBody(b.get());
         _world.removeRigidBody(_board.get());
+        _bodies.clear();
+        _shapes.clear();
+        _board.reset();
+    }
+    // The fastest way with Bullet's public parts: one walk over the pair cache drops every pair of
+    // the bodies that go, then they leave with an empty cache standing in, so no removal walks it.
+    void DestroyAllAtOnce() {
+        struct Every : btOverlapCallback {
+            bool processOverlap(btBroadphasePair&) override { return true; }
+        } every;
+        btOverlappingPairCache* pairs = _bullet.broadphase.m_paircache;
+        pairs->processAllOverlappingPairs(&every, &_bullet.dispatcher);
+        btNullPairCache none;
+        _bullet.broadphase.m_paircache = &none;
+        // Last first: each removal then finds its body at the end of Bullet's arrays.
+        for (auto it = _bodies.rbegin(); it != _bodies.rend(); ++it) _world.removeRigidBody(it->get());
+        _world.removeRigidBody(_board.get());
+        _bullet.broadphase.m_paircache = pairs;
         _bodies.clear();
         _shapes.clear();
         _board.reset();
@@ -212,40 +228,59 @@ template <class World>
 void BM_SpawnFill(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     const auto spots = RainSpots(n, 5);
+    double adds = 0, step = 0;
     for (auto _ : state) {
         auto w = RestingWorld<World>(0);
         const double t0 = ThreadSeconds();
         for (const Spot& s : spots) w->Add(s);
+        const double t1 = ThreadSeconds();
         w->Step();
-        state.SetIterationTime(ThreadSeconds() - t0);
+        const double t2 = ThreadSeconds();
+        adds += t1 - t0;
+        step += t2 - t1;
+        state.SetIterationTime(t2 - t0);
     }
+    // Apart: the create calls, and the step that puts the new bodies into the world and steps it.
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["adds_ms"] = adds * 1000.0 / iterations;
+    state.counters["step_ms"] = step * 1000.0 / iterations;
 }
 
+// The change lands mostly in the steps after it (pairs dropped, bounds and islands made anew) on
+// both sides: the change with the step of its frame and the step after are timed, and each apart.
 template <class World>
 void BM_Freeze(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
+    double changeAndStep = 0, nextStep = 0;
     for (auto _ : state) {
         auto w = RestingWorld<World>(n);
         const double t0 = ThreadSeconds();
         w->FreezeAll();
         w->Step();
-        state.SetIterationTime(ThreadSeconds() - t0);
+        const double t1 = ThreadSeconds();
+        w->Step();
+        const double t2 = ThreadSeconds();
+        changeAndStep += t1 - t0;
+        nextStep += t2 - t1;
+        state.SetIterationTime(t2 - t0);
     }
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["change_step_ms"] = changeAndStep * 1000.0 / iterations;
+    state.counters["next_step_ms"] = nextStep * 1000.0 / iterations;
 }
 
-template <class World>
+template <class World, bool atOnce = false>
 void BM_Destroy(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     for (auto _ : state) {
         auto w = RestingWorld<World>(n);
         const double t0 = ThreadSeconds();
-        w->DestroyAll();
+        if constexpr (atOnce) w->DestroyAllAtOnce();
+        else w->DestroyAll();
         w->Step();
         state.SetIterationTime(ThreadSeconds() - t0);
     }
 }
-
-const char* const kCases[] = {"SpawnFill", "Freeze", "Destroy"};
 
 void RegisterAll() {
     auto reg = [](const char* name, auto fn, int n) {
@@ -258,7 +293,8 @@ void RegisterAll() {
     }
     reg("Freeze/raw", BM_Freeze<RawShow>, 1000);
     reg("Freeze/ours", BM_Freeze<OursShow>, 1000);
-    reg("Destroy/raw", BM_Destroy<RawShow>, 1000);
+    reg("Destroy/raw", BM_Destroy<RawShow, true>, 1000);
+    reg("Destroy/raw_naive", BM_Destroy<RawShow>, 1000);
     reg("Destroy/ours", BM_Destroy<OursShow>, 1000);
 }
 
@@ -287,8 +323,29 @@ int main(int argc, char** argv) {
     RegisterAll();
     bench::RunTimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const char* what : kCases)
-        for (int n : {120, 840, 1000}) reporter.PrintRatio(what, n, "frame");
+    std::printf("every time below is the thread's processor time; both sides do the same adds, switches and removals\n");
+    reporter.PrintRatio("SpawnFill", 120, "frame (120 swept spheres added, then one step)");
+    reporter.PrintRatio("SpawnFill", 840, "frame (840 swept spheres added, then one step)");
+    for (int n : {120, 840})
+        for (const char* side : {"ours", "raw"}) {
+            const auto it = reporter.counters.find(std::string("SpawnFill/") + side + "/" + std::to_string(n));
+            if (it == reporter.counters.end()) continue;
+            std::printf("      SpawnFill %-4s N=%-4d the adds %.3f ms, the step after them %.3f ms\n", side, n,
+                        it->second.at("adds_ms"), it->second.at("step_ms"));
+        }
+    reporter.PrintRatio("Freeze", 1000, "change (1000 resting bodies made kinematic and carried) + 2 steps");
+    for (const char* side : {"ours", "raw"}) {
+        const auto it = reporter.counters.find(std::string("Freeze/") + side + "/1000");
+        if (it == reporter.counters.end()) continue;
+        std::printf("      Freeze %-4s change with its step %.3f ms, the step after %.3f ms\n", side,
+                    it->second.at("change_step_ms"), it->second.at("next_step_ms"));
+    }
+    reporter.PrintRatio("Destroy", 1000, "frame (1000 bodies and the board leave, then one step; ours destroys their objects too; raw: one pass over the pairs)");
+    const auto naive = reporter.times.find("Destroy/raw_naive/1000");
+    const auto ours = reporter.times.find("Destroy/ours/1000");
+    if (naive != reporter.times.end() && ours != reporter.times.end())
+        std::printf("      Destroy ours %.4f ms against raw one at a time %.4f ms: ours/naive %.3f (the saving over the naive way)\n",
+                    ours->second.real, naive->second.real, ours->second.real / naive->second.real);
     PrintAwakeOverTime<RawShow>("raw");
     PrintAwakeOverTime<OursShow>("ours");
     benchmark::Shutdown();

@@ -24,23 +24,37 @@ public:
         for (const Run& r : runs) {
             if (r.run_type != Run::RT_Iteration || r.error_occurred) continue;
             const std::string& args = r.run_name.args;
-            times[args.empty() ? r.run_name.function_name : r.run_name.function_name + "/" + args] = {
-                r.GetAdjustedRealTime(), r.GetAdjustedCPUTime(), benchmark::GetTimeUnitString(r.time_unit)};
+            const std::string name = args.empty() ? r.run_name.function_name : r.run_name.function_name + "/" + args;
+            times[name] = {r.GetAdjustedRealTime(), r.GetAdjustedCPUTime(), benchmark::GetTimeUnitString(r.time_unit)};
+            auto& kept = counters[name];
+            for (const auto& [key, counter] : r.counters) kept[key] = counter.value;
         }
     }
 
+    /// Which of a run's times a ratio is taken from.
+    enum class Clock {
+        /// The time the benchmark set itself: in our programs the thread's processor time it measured.
+        Manual,
+        /// Google Benchmark's processor time of the benchmark's thread, for runs that time themselves
+        /// by the loop: unlike wall time it does not swing with the other work on the machine.
+        ThreadCpu,
+    };
+
     /// Prints "ratio WHAT N=n", ours, raw and ours/raw for the runs WHAT/ours/n and WHAT/raw/n when
-    /// both ran; per names what one iteration is (step, frame, call).
-    void PrintRatio(const std::string& what, int n, const char* per) const {
+    /// both ran; per says what one iteration is on both sides (a step of n balls, a call).
+    void PrintRatio(const std::string& what, int n, const char* per, Clock clock = Clock::Manual) const {
         const auto raw = times.find(what + "/raw/" + std::to_string(n));
         const auto ours = times.find(what + "/ours/" + std::to_string(n));
         if (raw == times.end() || ours == times.end()) return;
-        std::printf("ratio %-10s N=%-4d ours %8.4f %s/%s  raw %8.4f %s/%s  ours/raw %.3f\n", what.c_str(), n,
-                    ours->second.real, ours->second.unit, per, raw->second.real, raw->second.unit, per,
-                    ours->second.real / raw->second.real);
+        const double o = clock == Clock::Manual ? ours->second.real : ours->second.cpu;
+        const double r = clock == Clock::Manual ? raw->second.real : raw->second.cpu;
+        std::printf("ratio %-10s N=%-4d ours %8.4f %s  raw %8.4f %s  ours/raw %.3f  per %s\n", what.c_str(), n, o,
+                    ours->second.unit, r, raw->second.unit, o / r, per);
     }
 
     std::map<std::string, Time> times;
+    /// Each run's user counters by the same short name.
+    std::map<std::string, std::map<std::string, double>> counters;
 };
 
 }  // namespace bench

@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
+#include <string>
 
 namespace engine {
 
@@ -216,9 +217,27 @@ void RenderDevice::GatherMeshes(const Camera& camera) {
     }
 }
 
+bool RenderDevice::CastsShadow(const Batch& b) { return !Blends(b.kind) && b.castShadows; }
+
+// The shadow map needs only shape and pose: casters of one mesh with different materials are
+// one call there when their instances are neighbours in the buffer.
 void RenderDevice::PackInstances() {
+    _packOrder.clear();
+    _packed.assign(_active.size(), 0);
+    for (size_t a = 0; a < _active.size(); ++a) {
+        const Batch& first = _batches[static_cast<size_t>(_active[a])];
+        if (_packed[a] || !CastsShadow(first)) continue;
+        for (size_t c = a; c < _active.size(); ++c) {
+            const Batch& b = _batches[static_cast<size_t>(_active[c])];
+            if (_packed[c] || !CastsShadow(b) || b.gpu != first.gpu) continue;
+            _packOrder.push_back(_active[c]);
+            _packed[c] = 1;
+        }
+    }
+    for (size_t a = 0; a < _active.size(); ++a)
+        if (!_packed[a]) _packOrder.push_back(_active[a]);
     _instances.clear();
-    for (int i : _active) {
+    for (int i : _packOrder) {
         Batch& b = _batches[static_cast<size_t>(i)];
         b.offset = _instances.size();
         _instances.insert(_instances.end(), b.matrices.begin(), b.matrices.end());
@@ -236,16 +255,23 @@ void RenderDevice::UploadInstances() {
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
-void RenderDevice::DrawBatch(const Batch& b, RenderStats& stats) {
-    glBindVertexArray(b.gpu->vao);
+void RenderDevice::DrawInstances(const detail::GpuMesh& gpu, size_t first, size_t count, RenderStats& stats) {
+    glBindVertexArray(gpu.vao);
     glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
     // ES 3.0 has no base instance, so the instance attributes are pointed at this batch's slice.
-    detail::PointVec4Slots(VertexSlot::Model, VertexSlot::ModelColumns, sizeof(glm::mat4), b.offset * sizeof(glm::mat4));
+    detail::PointVec4Slots(VertexSlot::Model, VertexSlot::ModelColumns, sizeof(glm::mat4), first * sizeof(glm::mat4));
     const auto start = std::chrono::steady_clock::now();
-    glDrawElementsInstanced(GL_TRIANGLES, b.gpu->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.matrices.size()));
+    glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
     stats.DrawCallMilliseconds += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     ++stats.DrawCalls;
-    stats.Instances += static_cast<int>(b.matrices.size());
+    stats.Instances += static_cast<int>(count);
+}
+
+void RenderDevice::DrawBatch(const Batch& b, RenderStats& stats, const char* pass) {
+    DrawInstances(*b.gpu, b.offset, b.matrices.size(), stats);
+    if (stats.Names)
+        stats.Names->push_back(std::string(pass) + " " + b.mesh->Name() + " " + b.material->Name() + " x" +
+                               std::to_string(b.matrices.size()));
 }
 
 void RenderDevice::ApplyMaterial(Program& p, const Material* m, unsigned overrideTexture) {
@@ -321,14 +347,25 @@ void RenderDevice::DrawShadowPass(RenderStats& stats) {
     glCullFace(GL_FRONT);
     glUseProgram(_shadow.program.Id());
     glUniformMatrix4fv(_shadow.lightViewProj, 1, GL_FALSE, glm::value_ptr(_lightViewProj));
-    for (int i : _active) {
-        const Batch& b = _batches[static_cast<size_t>(i)];
-        if (Blends(b.kind) || !b.castShadows) continue;
-        const int before = stats.Instances;
-        DrawBatch(b, stats);
-        stats.Instances = before;
+    // Casters lie first in the pack order, one mesh's batches side by side: one call a mesh.
+    const int before = stats.Instances;
+    for (size_t i = 0; i < _packOrder.size();) {
+        const Batch& b = _batches[static_cast<size_t>(_packOrder[i])];
+        if (!CastsShadow(b)) break;
+        size_t count = b.matrices.size(), j = i + 1;
+        std::string names = b.material->Name();
+        for (; j < _packOrder.size(); ++j) {
+            const Batch& next = _batches[static_cast<size_t>(_packOrder[j])];
+            if (!CastsShadow(next) || next.gpu != b.gpu) break;
+            count += next.matrices.size();
+            if (stats.Names) names += "+" + next.material->Name();
+        }
+        DrawInstances(*b.gpu, b.offset, count, stats);
         ++stats.ShadowDrawCalls;
+        if (stats.Names) stats.Names->push_back("shadow " + b.mesh->Name() + " " + names + " x" + std::to_string(count));
+        i = j;
     }
+    stats.Instances = before;
     glCullFace(GL_BACK);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
     _shadowStrength = sun->ShadowStrength();
@@ -495,7 +532,7 @@ void RenderDevice::DrawOpaquePass(RenderStats& stats) {
             if (b.kind != kind) continue;
             ApplyMaterial(p, b.material, 0);
             if (p.shadowStrength >= 0) glUniform1f(p.shadowStrength, b.receiveShadows ? _shadowStrength : 0.0f);
-            DrawBatch(b, stats);
+            DrawBatch(b, stats, "opaque");
         }
     }
 }
@@ -559,7 +596,7 @@ void RenderDevice::DrawTransparentBatch(const TransparentItem& t, RenderStats& s
     ApplyMaterial(p, t.material, 0);
     const Batch& b = _batches[static_cast<size_t>(t.batch)];
     if (p.shadowStrength >= 0) glUniform1f(p.shadowStrength, b.receiveShadows ? _shadowStrength : 0.0f);
-    DrawBatch(b, stats);
+    DrawBatch(b, stats, "blended");
 }
 
 void RenderDevice::DrawQuadRun(const TransparentItem& first, size_t count, const CameraView& eye, RenderStats& stats) {
@@ -576,6 +613,7 @@ void RenderDevice::DrawQuadRun(const TransparentItem& first, size_t count, const
     stats.DrawCallMilliseconds += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     ++stats.DrawCalls;
     stats.Instances += static_cast<int>(count);
+    if (stats.Names) stats.Names->push_back("quads " + first.material->Name() + " x" + std::to_string(count));
 }
 
 }  // namespace engine

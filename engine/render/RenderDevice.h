@@ -116,7 +116,11 @@ private:
     void GatherParticles(const Camera& camera, const CameraView& eye);
     void PackInstances();
     void UploadInstances();
-    void DrawBatch(const Batch& b, RenderStats& stats);
+    void DrawBatch(const Batch& b, RenderStats& stats, const char* pass);
+    /// count instances of one mesh from the instance buffer's slot `first`.
+    void DrawInstances(const detail::GpuMesh& gpu, size_t first, size_t count, RenderStats& stats);
+    /// Whether the batch draws into the shadow map.
+    static bool CastsShadow(const Batch& b);
     void DrawTransparentBatch(const TransparentItem& item, RenderStats& stats);
     void DrawQuadRun(const TransparentItem& first, size_t count, const CameraView& eye, RenderStats& stats);
     /// A texture other than 0 stands in for the material's own.
@@ -142,6 +146,10 @@ private:
     std::unordered_map<BatchKey, int, BatchKeyHash> _batchIndex;
     std::vector<Batch> _batches;
     std::vector<int> _active;  // batches with instances this camera
+    // The shadow casters grouped by mesh (in the order their meshes first appear), then the rest:
+    // the order instances are packed in, so that casters of one mesh lie side by side.
+    std::vector<int> _packOrder;
+    std::vector<char> _packed;
     std::vector<glm::mat4> _instances;
     std::vector<QuadInstance> _quads;
     std::vector<TransparentItem> _transparent;

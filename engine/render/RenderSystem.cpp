@@ -53,6 +53,8 @@ void RenderSystem::OnRender() {
 
 void RenderSystem::RenderFrame(unsigned framebuffer) {
     _stats = {};
+    _names.clear();
+    if (_nameCalls) _stats.Names = &_names;
     if (!Valid()) return;
     CpuTimer timer(_stats.CpuMilliseconds);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
@@ -105,6 +107,8 @@ Pixels RenderSystem::CaptureScreen() {
 
 void RenderSystem::RenderCamera(Camera& camera, RenderTarget& target) {
     _stats = {};
+    _names.clear();
+    if (_nameCalls) _stats.Names = &_names;
     if (!Valid() || !target.Valid()) return;
     CpuTimer timer(_stats.CpuMilliseconds);
     // The camera measures its screen by its target while it draws into it.

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace engine {
 
@@ -27,6 +29,9 @@ struct RenderStats {
     /// Of that, the engine's own work with no GL call in it: gathering renderers, batching,
     /// sorting and packing instance data. What remains is the driver's (state and buffer calls).
     double PrepareMilliseconds = 0.0;
+    /// What each call drew ("shadow Cube Board", "opaque Sphere Left_1 x40"), in order; filled only
+    /// while the render system is asked to name its calls, so a normal frame allocates nothing.
+    std::vector<std::string>* Names = nullptr;
 };
 
 /// The renderer as a frame-loop system: draws every enabled camera in depth order. It needs the
@@ -57,6 +62,10 @@ public:
     void RenderCamera(Camera& camera, RenderTarget& target);
     /// Figures of the last frame or capture.
     const RenderStats& LastFrameStats() const { return _stats; }
+    /// Whether the next frames keep a line per draw call (for --stats and the level benchmark).
+    void SetNameDrawCalls(bool on) { _nameCalls = on; }
+    /// The lines of the last frame's calls, when asked for.
+    const std::vector<std::string>& LastDrawCallNames() const { return _names; }
 
     /// Something drawn over every screen frame and screen capture after the cameras (the interface),
     /// given the framebuffer's size; it stays while the connection lives.
@@ -72,7 +81,9 @@ private:
     Signal<int, int> _overlays;
     std::unique_ptr<RenderDevice> _device;
     bool _autoRender = false;
+    bool _nameCalls = false;
     RenderStats _stats;
+    std::vector<std::string> _names;
 };
 
 }  // namespace engine

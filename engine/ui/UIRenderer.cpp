@@ -5,6 +5,7 @@
 #include "engine/assets/TextAsset.h"
 #include "engine/assets/Texture.h"
 #include "engine/core/Asset.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTarget.h"
@@ -17,7 +18,9 @@
 #include <epoxy/gl.h>
 #include <glm/gtc/type_ptr.hpp>
 
+#include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 namespace engine {
 
@@ -27,33 +30,58 @@ constexpr std::string_view kVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUV;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aGlyph;
 uniform mat4 uViewProj;
 out vec2 vUV;
 out vec4 vColor;
+out float vGlyph;
 void main() {
     vUV = aUV;
     vColor = aColor;
+    vGlyph = aGlyph;
     gl_Position = uViewProj * vec4(aPosition, 1.0);
 }
 )";
 
+// Pictures sample uTex, letters the glyph atlas on the second unit, so that text and the pictures
+// around it go out in one call.
 constexpr std::string_view kFragment = R"(
 in vec2 vUV;
 in vec4 vColor;
+in float vGlyph;
 uniform sampler2D uTex;
+uniform sampler2D uGlyphs;
 uniform float uAlphaOnly;
 layout(location = 0) out vec4 fragColor;
 void main() {
     vec4 t = texture(uTex, vUV);
     // Glyph atlases hold coverage in one channel: white ink whose alpha is the coverage.
+    float coverage = texture(uGlyphs, vUV).r;
     if (uAlphaOnly > 0.5) t = vec4(1.0, 1.0, 1.0, t.r);
+    t = mix(t, vec4(1.0, 1.0, 1.0, coverage), step(0.5, vGlyph));
     fragColor = vColor * t;
 }
 )";
 
+// The interface's pictures share pages so that neighbours drawn with different pictures still go
+// out in one call. A picture sits in its page with a border of its own edge pixels, so filtering at
+// its edge reads what clamping its own texture would.
+constexpr int kPageSize = 1024;
+constexpr int kMaxPages = 8;
+constexpr int kPagePad = 2;
+// The white block on the first page that plain-colour quads sample.
+constexpr int kWhiteSide = 4;
+
 // The renderer whose GL names may still be freed; textures of an older one are left alone.
 uint64_t g_liveRenderer = 0;
 uint64_t g_rendererCounter = 0;
+
+// Where a texture sits on this renderer's pages; made again for another renderer.
+struct UIPageSlot : AssetRuntimeData {
+    uint64_t owner = 0;
+    int page = -1;  ///< -1: drawn on its own
+    int x = 0, y = 0;
+};
 
 struct UIGpuTexture : AssetRuntimeData {
     ~UIGpuTexture() override {
@@ -78,10 +106,24 @@ unsigned MakeTexture(int w, int h, GLenum internal, GLenum format, const void* p
 
 }  // namespace
 
-UIRenderer::UIRenderer(GLFlavour flavour) : _flavour(flavour) {}
+std::string UIRenderer::CallName(const Canvas& canvas, const Run& r) {
+    std::string what;
+    int quads = 0;
+    for (const UIBatch* b = r.first; b != r.first + r.batches; ++b) {
+        std::string one = b->texture.atlas ? "glyphs" : b->texture.texture ? b->texture.texture->Path() : "plain";
+        if (one.empty()) one = "picture";
+        if (b->shaderMaterial) one += " with " + b->shaderMaterial->Shader();
+        if (what.find(one) == std::string::npos) what += (what.empty() ? "" : ", ") + one;
+        quads += static_cast<int>(b->vertexCount / 6);
+    }
+    return "interface " + canvas.GetGameObject()->Name() + " x" + std::to_string(quads) + ": " + what;
+}
+
+UIRenderer::UIRenderer(GLFlavour flavour) : _flavour(flavour), _packer(std::make_unique<UIPagePacker>(kPageSize, kMaxPages)) {}
 
 UIRenderer::~UIRenderer() {
     if (_id && _id == g_liveRenderer) {
+        if (!_pages.empty()) glDeleteTextures(static_cast<GLsizei>(_pages.size()), _pages.data());
         if (_vbo) glDeleteBuffers(1, &_vbo);
         if (_vao) glDeleteVertexArrays(1, &_vao);
         if (_white) glDeleteTextures(1, &_white);
@@ -110,6 +152,7 @@ const ShaderProgram* UIRenderer::ProgramFor(const Material& material) {
 void UIRenderer::UseProgram(const ShaderProgram& program, const glm::mat4& viewProj) {
     glUseProgram(program.Id());
     glUniform1i(program.Uniform("uTex"), 0);
+    glUniform1i(program.Uniform("uGlyphs"), 1);
     glUniformMatrix4fv(program.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
 }
 
@@ -131,14 +174,65 @@ bool UIRenderer::EnsureGL() {
     glBindVertexArray(_vao);
     glBindBuffer(GL_ARRAY_BUFFER, _vbo);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(UIVertex), reinterpret_cast<void*>(offsetof(UIVertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(DrawVertex), reinterpret_cast<void*>(offsetof(DrawVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UIVertex), reinterpret_cast<void*>(offsetof(UIVertex, uv)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(DrawVertex), reinterpret_cast<void*>(offsetof(DrawVertex, uv)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UIVertex), reinterpret_cast<void*>(offsetof(UIVertex, color)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(DrawVertex), reinterpret_cast<void*>(offsetof(DrawVertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(DrawVertex), reinterpret_cast<void*>(offsetof(DrawVertex, glyph)));
     glBindVertexArray(0);
     const uint8_t white[4] = {255, 255, 255, 255};
     _white = MakeTexture(1, 1, GL_RGBA8, GL_RGBA, white);
+    // The first page opens with the white block plain quads draw with.
+    const UIPagePacker::Place w = _packer->Add(kWhiteSide, kWhiteSide);
+    if (w.page == 0) {
+        _pages.push_back(MakeTexture(kPageSize, kPageSize, GL_RGBA8, GL_RGBA, nullptr));
+        const std::vector<uint8_t> block(kWhiteSide * kWhiteSide * 4, 255);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, w.x, w.y, kWhiteSide, kWhiteSide, GL_RGBA, GL_UNSIGNED_BYTE, block.data());
+        _whiteUV = glm::vec2((static_cast<float>(w.x) + kWhiteSide * 0.5f) / kPageSize,
+                             (static_cast<float>(w.y) + kWhiteSide * 0.5f) / kPageSize);
+    }
+    return true;
+}
+
+bool UIRenderer::PagePlace(const Texture& t, int& page, glm::vec4& rect) {
+    auto& slot = const_cast<Texture&>(t).AttachRuntimeData<UIPageSlot>();
+    if (slot.owner != _id) {
+        slot = UIPageSlot{};
+        slot.owner = _id;
+        const int w = t.Width(), h = t.Height();
+        const size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+        const UIPagePacker::Place p =
+            w > 0 && h > 0 && t.Pixels().size() >= bytes ? _packer->Add(w + 2 * kPagePad, h + 2 * kPagePad) : UIPagePacker::Place{};
+        if (p.page >= 0) {
+            while (static_cast<int>(_pages.size()) <= p.page)
+                _pages.push_back(MakeTexture(kPageSize, kPageSize, GL_RGBA8, GL_RGBA, nullptr));
+            // The picture with its edge rows and columns repeated kPagePad times around it.
+            const int pw = w + 2 * kPagePad, ph = h + 2 * kPagePad;
+            _padScratch.resize(static_cast<size_t>(pw) * static_cast<size_t>(ph) * 4);
+            const uint8_t* src = t.Pixels().data();
+            for (int y = 0; y < ph; ++y) {
+                const int sy = std::clamp(y - kPagePad, 0, h - 1);
+                for (int x = 0; x < pw; ++x) {
+                    const int sx = std::clamp(x - kPagePad, 0, w - 1);
+                    std::memcpy(&_padScratch[(static_cast<size_t>(y) * pw + x) * 4], src + (static_cast<size_t>(sy) * w + sx) * 4, 4);
+                }
+            }
+            glBindTexture(GL_TEXTURE_2D, _pages[static_cast<size_t>(p.page)]);
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, p.x, p.y, pw, ph, GL_RGBA, GL_UNSIGNED_BYTE, _padScratch.data());
+            slot.page = p.page;
+            slot.x = p.x + kPagePad;
+            slot.y = p.y + kPagePad;
+        }
+    }
+    if (slot.page < 0) return false;
+    page = slot.page;
+    const float size = static_cast<float>(kPageSize);
+    rect = {static_cast<float>(slot.x) / size, static_cast<float>(slot.y) / size, static_cast<float>(t.Width()) / size,
+            static_cast<float>(t.Height()) / size};
     return true;
 }
 
@@ -189,9 +283,77 @@ const std::vector<UIMesh>& UIRenderer::Prepare() {
     return _meshes;
 }
 
+namespace {
+// Texture coordinates outside the picture repeat or clamp it: such quads cannot sample a page.
+bool WithinPicture(const std::vector<UIVertex>& vertices, const UIBatch& b) {
+    constexpr float kSlack = 1e-4f;
+    for (uint32_t v = b.firstVertex; v < b.firstVertex + b.vertexCount; ++v) {
+        const glm::vec2 uv = vertices[v].uv;
+        if (uv.x < -kSlack || uv.y < -kSlack || uv.x > 1.0f + kSlack || uv.y > 1.0f + kSlack) return false;
+    }
+    return true;
+}
+}  // namespace
+
+// Neighbouring batches go out as one call when they can sample the same two textures: pictures on
+// one page (or one picture drawn on its own), letters of one glyph atlas, plain colour from the
+// page's white block. A batch with a shader of its own is a call of its own, as before.
+void UIRenderer::BuildRuns(const UIMesh& mesh) {
+    _upload.clear();
+    _runs.clear();
+    for (const UIBatch& b : mesh.batches) {
+        Run want;
+        want.batches = 1;
+        want.firstVertex = static_cast<uint32_t>(_upload.size());
+        want.vertexCount = b.vertexCount;
+        want.first = &b;
+        glm::vec4 page(0, 0, 1, 1);  // where the quads' texture coordinates land: offset and scale
+        bool white = false;
+        float glyph = 0.0f;
+        if (b.shaderMaterial) {
+            want.own = b.shaderMaterial;
+            want.tex = TextureFor(b.texture, want.alphaOnly);
+        } else if (b.texture.atlas) {
+            bool alphaOnly = false;
+            want.glyphs = TextureFor(b.texture, alphaOnly);
+            glyph = 1.0f;
+        } else if (b.texture.texture) {
+            int p = -1;
+            if (WithinPicture(mesh.vertices, b) && PagePlace(*b.texture.texture, p, page)) {
+                want.tex = _pages[static_cast<size_t>(p)];
+            } else {
+                want.tex = TextureFor(b.texture, want.alphaOnly);
+            }
+        } else if (!_pages.empty()) {
+            want.tex = _pages.front();
+            white = true;
+        } else {
+            want.tex = _white;
+        }
+        for (uint32_t v = b.firstVertex; v < b.firstVertex + b.vertexCount; ++v) {
+            const UIVertex& src = mesh.vertices[v];
+            const glm::vec2 uv = white ? _whiteUV : glm::vec2(page.x + src.uv.x * page.z, page.y + src.uv.y * page.w);
+            _upload.push_back({src.position, uv, src.color, glyph});
+        }
+        if (!_runs.empty()) {
+            Run& last = _runs.back();
+            const bool plain = !last.own && !want.own;
+            if (plain && (!last.tex || !want.tex || last.tex == want.tex) && (!last.glyphs || !want.glyphs || last.glyphs == want.glyphs)) {
+                if (!last.tex) last.tex = want.tex;
+                if (!last.glyphs) last.glyphs = want.glyphs;
+                last.vertexCount += want.vertexCount;
+                ++last.batches;
+                continue;
+            }
+        }
+        _runs.push_back(want);
+    }
+}
+
 void UIRenderer::Draw(int width, int height) {
     _lastQuads = 0;
     _lastCalls = 0;
+    _names.clear();
     Prepare();
     if (!EnsureGL()) return;
     glViewport(0, 0, width, height);
@@ -201,17 +363,16 @@ void UIRenderer::Draw(int width, int height) {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glBindVertexArray(_vao);
     glBindBuffer(GL_ARRAY_BUFFER, _vbo);
-    glActiveTexture(GL_TEXTURE0);
     for (size_t i = 0; i < _canvases.size(); ++i) {
         const UIMesh& mesh = _meshes[i];
         if (mesh.vertices.empty()) continue;
+        BuildRuns(mesh);
         const glm::mat4 vp = _canvases[i]->ViewProjection();
         const ShaderProgram* current = _program.get();
         UseProgram(*current, vp);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(UIVertex)), mesh.vertices.data(),
-                     GL_STREAM_DRAW);
-        for (const UIBatch& b : mesh.batches) {
-            const ShaderProgram* own = b.shaderMaterial ? ProgramFor(*b.shaderMaterial) : nullptr;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_upload.size() * sizeof(DrawVertex)), _upload.data(), GL_STREAM_DRAW);
+        for (const Run& r : _runs) {
+            const ShaderProgram* own = r.own ? ProgramFor(*r.own) : nullptr;
             const ShaderProgram* wanted = own ? own : _program.get();
             if (wanted != current) {
                 current = wanted;
@@ -219,19 +380,21 @@ void UIRenderer::Draw(int width, int height) {
             }
             if (own) {
                 // The material's values are read at each draw: tweens change them between frames.
-                for (const auto& [name, value] : b.shaderMaterial->Floats()) glUniform1f(own->Uniform(name.c_str()), value);
-                for (const auto& [name, c] : b.shaderMaterial->Colors())
-                    glUniform4f(own->Uniform(name.c_str()), c.r, c.g, c.b, c.a);
+                for (const auto& [name, value] : r.own->Floats()) glUniform1f(own->Uniform(name.c_str()), value);
+                for (const auto& [name, c] : r.own->Colors()) glUniform4f(own->Uniform(name.c_str()), c.r, c.g, c.b, c.a);
             }
-            bool alphaOnly = false;
-            unsigned tex = TextureFor(b.texture, alphaOnly);
-            glBindTexture(GL_TEXTURE_2D, tex);
-            glUniform1f(current->Uniform("uAlphaOnly"), alphaOnly ? 1.0f : 0.0f);
-            glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.firstVertex), static_cast<GLsizei>(b.vertexCount));
+            glActiveTexture(GL_TEXTURE1);
+            glBindTexture(GL_TEXTURE_2D, r.glyphs ? r.glyphs : _white);
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, r.tex ? r.tex : _white);
+            glUniform1f(current->Uniform("uAlphaOnly"), r.alphaOnly ? 1.0f : 0.0f);
+            glDrawArrays(GL_TRIANGLES, static_cast<GLint>(r.firstVertex), static_cast<GLsizei>(r.vertexCount));
             ++_lastCalls;
+            if (_nameCalls) _names.push_back(CallName(*_canvases[i], r));
         }
         _lastQuads += static_cast<int>(mesh.vertices.size() / 6);
     }
+    glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(0);
     glDisable(GL_BLEND);
 }

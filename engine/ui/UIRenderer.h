@@ -4,6 +4,7 @@
 #include "engine/render/GLContext.h"
 #include "engine/render/Pixels.h"
 #include "engine/ui/UIMesh.h"
+#include "engine/ui/UIPagePacker.h"
 
 #include <cstdint>
 #include <map>
@@ -49,10 +50,37 @@ public:
     int LastQuadCount() const { return _lastQuads; }
     /// Draw calls made by the last Draw.
     int LastDrawCalls() const { return _lastCalls; }
+    /// Whether the next draws keep a line per call (what it drew), for the draw figures.
+    void SetNameDrawCalls(bool on) { _nameCalls = on; }
+    /// The lines of the last Draw's calls, when asked for.
+    const std::vector<std::string>& LastDrawCallNames() const { return _names; }
 
     void OnRender() override;
 
 private:
+    /// A corner as the interface's shaders read it: a letter samples the glyph atlas.
+    struct DrawVertex {
+        glm::vec3 position;
+        glm::vec2 uv;
+        glm::vec4 color;
+        float glyph;
+    };
+    /// Neighbouring batches drawn with one call.
+    struct Run {
+        unsigned tex = 0;     ///< the picture's page or texture on the first unit; 0: any
+        unsigned glyphs = 0;  ///< the glyph atlas on the second unit; 0: any
+        const Material* own = nullptr;  ///< a material with a shader of its own: a call of its own
+        bool alphaOnly = false;         ///< an own shader's glyph atlas on the first unit
+        uint32_t firstVertex = 0, vertexCount = 0;
+        const UIBatch* first = nullptr;
+        int batches = 0;
+    };
+    static std::string CallName(const Canvas& canvas, const Run& r);
+    /// The mesh's vertices for the GPU, texture coordinates on the pages, and its runs.
+    void BuildRuns(const UIMesh& mesh);
+    /// The texture's place on a page (offset and size in page coordinates), packed on first use;
+    /// false when it is drawn on its own (too large, or the pages are full).
+    bool PagePlace(const Texture& t, int& page, glm::vec4& rect);
     bool EnsureGL();
     unsigned TextureFor(const UITextureRef& ref, bool& alphaOnly);
     /// The built program of a material's own shader, or null (then the plain one draws).
@@ -66,12 +94,20 @@ private:
     // Programs of the materials' own shaders by shader name; null where the shader failed.
     std::map<std::string, std::unique_ptr<ShaderProgram>, std::less<>> _ownPrograms;
     unsigned _vao = 0, _vbo = 0, _white = 0;
+    std::unique_ptr<UIPagePacker> _packer;
+    std::vector<unsigned> _pages;
+    glm::vec2 _whiteUV{0.0f};
+    std::vector<uint8_t> _padScratch;
+    std::vector<DrawVertex> _upload;
+    std::vector<Run> _runs;
     bool _glFailed = false;
     uint64_t _id = 0;
     std::vector<Canvas*> _canvases;
     std::vector<UIMesh> _meshes;
     int _lastQuads = 0;
     int _lastCalls = 0;
+    bool _nameCalls = false;
+    std::vector<std::string> _names;
 };
 
 }  // namespace engine

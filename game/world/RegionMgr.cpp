@@ -164,7 +164,11 @@ void RegionMgr::Freez() {
         Region* r = region.Get();
         if (!r) continue;
         for (engine::GameObject* obj : r->GetFillObjects()) {
-            if (auto* body = obj->GetComponent<engine::Rigidbody>()) body->SetIsKinematic(true);
+            // Glued fill is decoration that only rides with the board: rather than a kinematic body
+            // that the physics moves and pairs every step of the flight, it gives up its body and
+            // colliders. It looks the same, and nothing lands on it any more.
+            for (engine::Collider* c : obj->GetComponents<engine::Collider>()) engine::Destroy(c);
+            if (auto* body = obj->GetComponent<engine::Rigidbody>()) engine::Destroy(body);
             riders.push_back(obj->GetTransform());
         }
     }

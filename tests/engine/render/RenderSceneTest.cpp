@@ -16,7 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 using namespace engine;
 
@@ -176,6 +179,44 @@ TEST_F(RenderScene, BallCastsShadowOnBoardWhenTheLightAsksForIt) {
     EXPECT_LT(px.At(s.x, s.y).r, noShadow - 30) << "the spot under the ball darkens";
     EXPECT_NEAR(px.At(open.x, open.y).r, noShadow, 4) << "open board stays as it was";
     EXPECT_EQ(renderer->LastFrameStats().ShadowDrawCalls, 2);
+}
+
+// The shadow map needs shape and pose only: balls of one mesh in two colours are one call there,
+// and each still darkens the board beneath it. The list of calls names what each drew.
+TEST_F(RenderScene, CastersOfOneMeshShareTheShadowCallWhateverTheirMaterial) {
+    camera->GetTransform()->SetPosition({0, 6, -0.01f});
+    camera->GetTransform()->SetEulerAngles({90, 0, 0});
+    auto grey = std::make_shared<Material>("Standard");
+    grey->SetName("Grey");
+    GameObject* board = GameObject::Create("Board");
+    board->AddComponent<MeshFilter>()->SetSharedMesh(Mesh::Plane(8, 8, 1));
+    board->AddComponent<MeshRenderer>()->SetSharedMaterial(grey);
+    auto sphere = Mesh::Sphere();
+    sphere->SetName("Sphere");
+    std::vector<glm::vec3> spots;
+    for (int i = 0; i < 4; ++i) {
+        auto m = std::make_shared<Material>("Standard");
+        m->SetName("Kind" + std::to_string(i));
+        m->SetColor("_Color", {0.2f * static_cast<float>(i + 1), 0.5f, 0.5f, 1});
+        spots.push_back({-1.0f, 1.0f, -2.25f + 1.5f * static_cast<float>(i)});
+        AddCube(spots.back(), m, 0.8f)->GetComponent<MeshFilter>()->SetSharedMesh(sphere);
+    }
+    GameObject* sunObj = GameObject::Create("Sun");
+    sunObj->GetTransform()->SetEulerAngles({45, 90, 0});  // each shadow falls 1 along +x from its ball
+    sunObj->AddComponent<Light>()->SetShadows(true);
+    renderer->SetNameDrawCalls(true);
+    const Pixels px = renderer->CaptureScreen();
+    EXPECT_EQ(renderer->LastFrameStats().ShadowDrawCalls, 2) << "the board's plane, and every ball in one";
+    EXPECT_EQ(renderer->LastFrameStats().DrawCalls, 2 + 5) << "in colour each material is still its own call";
+    const std::vector<std::string>& calls = renderer->LastDrawCallNames();
+    ASSERT_EQ(calls.size(), 7u);
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "shadow Sphere Kind0+Kind1+Kind2+Kind3 x4"), calls.end());
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "opaque Sphere Kind2 x1"), calls.end());
+    const glm::ivec2 open = PixelOf({2.5f, 0.0f, 0.0f});
+    for (const glm::vec3& s : spots) {
+        const glm::ivec2 under = PixelOf({s.x + 1.0f, 0.0f, s.z});
+        EXPECT_LT(px.At(under.x, under.y).r + 20, px.At(open.x, open.y).r) << "no shadow under the ball at x " << s.x;
+    }
 }
 
 TEST_F(RenderScene, SpritesBlendAndFollowSortingOrder) {

@@ -5,6 +5,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTarget.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRenderer.h"
 #include "UIFixture.h"
@@ -68,7 +69,7 @@ TEST_F(DrawTest, OffscreenPictureOfATinyPanel) {
     EXPECT_EQ(px.At(1, 1), glm::u8vec4(0, 0, 0, 255));
     EXPECT_EQ(px.At(62, 30), glm::u8vec4(0, 0, 0, 255));
     EXPECT_EQ(UIRenderer::Get().LastQuadCount(), 3);
-    EXPECT_EQ(UIRenderer::Get().LastDrawCalls(), 2);  // plain quads share a batch; the glyph has its atlas
+    EXPECT_EQ(UIRenderer::Get().LastDrawCalls(), 1);  // plain quads and the glyph on its second unit share a call
 }
 
 }  // namespace
@@ -161,6 +162,81 @@ TEST_F(DrawTest, TheFlowLightBandCrossesTheImageWithItsOffset) {
     img->SetMaterial(nullptr);
     EXPECT_EQ(band(0.5f, 16), -1) << "without the material the button is plain";
     AssetStore::SetCurrent(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A w x h picture of one colour with a one-pixel border of another: a picture sampled from the
+// wrong place on a shared page, or bleeding into its neighbour there, shows the wrong colour.
+std::shared_ptr<Texture> Framed(int w, int h, glm::u8vec4 inside, glm::u8vec4 border) {
+    std::vector<uint8_t> px;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const glm::u8vec4 c = x == 0 || y == 0 || x == w - 1 || y == h - 1 ? border : inside;
+            px.insert(px.end(), {c.r, c.g, c.b, c.a});
+        }
+    return std::make_shared<Texture>(w, h, std::move(px));
+}
+
+// Pictures of different textures with letters between them go out in one call, each picture
+// showing its own pixels; what a shared page cannot hold is drawn on its own, as is a picture
+// whose coordinates repeat it. Other teams add images as they go: whatever texture they bring
+// joins the call.
+TEST_F(DrawTest, PicturesOfManyTexturesAndTextBetweenThemShareOneCall) {
+    ASSERT_NE(SharedGL(), nullptr);
+    AssetStore store("assets");
+    AssetStore::SetCurrent(&store);
+    Screen::SetSize(128, 64);
+    canvas->SetScaleMode(CanvasScaleMode::ConstantPixelSize);
+    canvas->ForceLayout();
+    const glm::u8vec4 red(255, 0, 0, 255), green(0, 255, 0, 255), blue(0, 0, 255, 255), yellow(255, 255, 0, 255);
+    auto picture = [&](const char* name, glm::vec2 pos, std::shared_ptr<Texture> t) {
+        auto* img = Element(name, nullptr, pos, {32, 32})->GetGameObject()->GetComponent<Image>();
+        img->SetSprite(std::make_shared<Sprite>(std::move(t)));
+        return img;
+    };
+    picture("A", {-48, 16}, Framed(8, 8, red, yellow));
+    RectTransform* label = Element("Label", nullptr, {0, 16}, {64, 32}, false);
+    auto* text = label->GetGameObject()->AddComponent<Text>();
+    text->SetFontSize(28);
+    text->SetAlignment(TextAnchor::MiddleCenter);
+    text->SetText("H");
+    picture("B", {48, 16}, Framed(16, 4, green, yellow));
+    Element("Plain", nullptr, {-48, -16}, {32, 32})->GetGameObject()->GetComponent<Image>()->SetColor({0, 0, 1, 1});
+
+    RenderTarget target(128, 64, false);
+    ASSERT_TRUE(target.Valid());
+    auto draw = [&] {
+        target.Bind();
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        return UIRenderer::Get().Capture(target);
+    };
+    Pixels px = draw();
+    EXPECT_EQ(UIRenderer::Get().LastQuadCount(), 4);
+    EXPECT_EQ(UIRenderer::Get().LastDrawCalls(), 1);
+    EXPECT_EQ(px.At(16, 48), red) << "the middle of the first picture";
+    EXPECT_EQ(px.At(1, 33), yellow) << "its border, not its page neighbour's pixels";
+    EXPECT_EQ(px.At(112, 48), green);
+    EXPECT_EQ(px.At(16, 16), blue) << "plain colour from the page's white block";
+    int ink = 0;
+    for (int y = 32; y < 64; ++y)
+        for (int x = 40; x < 88; ++x) ink += px.At(x, y).r > 200 && px.At(x, y).b > 200;
+    EXPECT_GT(ink, 30) << "the letter between the pictures";
+
+    // Larger than a page, and a picture repeated four times across: each a call of its own.
+    picture("Huge", {48, -16}, Framed(1100, 4, blue, blue));
+    auto* tiled = Element("Tiled", nullptr, {16, -16}, {32, 32}, false)->GetGameObject()->AddComponent<RawImage>();
+    tiled->SetTexture(Framed(4, 4, green, green));
+    tiled->SetUvRect({0, 0, 4, 1});
+    px = draw();
+    AssetStore::SetCurrent(nullptr);
+    EXPECT_EQ(UIRenderer::Get().LastDrawCalls(), 3);
+    EXPECT_EQ(px.At(112, 16), blue);
+    EXPECT_EQ(px.At(76, 16), green);
+    EXPECT_EQ(px.At(16, 48), red) << "the pictures on the page are where they were";
 }
 
 }  // namespace

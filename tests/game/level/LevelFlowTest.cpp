@@ -10,6 +10,10 @@
 #include "world/CameraMgr.h"
 
 #include "engine/core/MathUtil.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 
 #include <gtest/gtest.h>
@@ -151,15 +155,18 @@ TEST(WinShow, RunsFromTheWinToLevelWinWithTheBoardTurnedExactlyOnce) {
     EXPECT_GT(ear.progress.back(), 1.0f) << "the slider hears the unclamped level";
     EXPECT_FALSE(regions->LeftBottle()->GetGameObject()->ActiveSelf());
 
-    // Everything resting on the regions now rides on the board, and is held still.
+    // Everything resting on the regions now rides on the board, and is held still. The glued fill
+    // is decoration only: it no longer has a body or colliders for the physics to carry.
     std::map<GameObject*, glm::vec3> riders;
     for (const auto& region : regions->Regions())
         for (GameObject* fill : region->GetFillObjects()) {
             EXPECT_EQ(fill->GetTransform()->Parent(), board);
-            EXPECT_TRUE(fill->GetComponent<Rigidbody>()->IsKinematic());
+            EXPECT_EQ(fill->GetComponent<Rigidbody>(), nullptr);
+            EXPECT_TRUE(fill->GetComponents<Collider>().empty());
             riders[fill] = fill->GetTransform()->LocalPosition();
         }
     EXPECT_GT(riders.size(), 100u);
+    EXPECT_LT(static_cast<size_t>(Physics::World().BodyCount()), 200u) << "the glued fill left the physics world";
     for (const auto& ball : BallMgr::Instance()->PlateBalls()) {
         EXPECT_EQ(ball->GetTransform()->Parent(), board);
         riders[ball->GetGameObject()] = ball->GetTransform()->LocalPosition();
