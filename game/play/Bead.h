@@ -32,6 +32,10 @@ public:
     static constexpr int CastsPerStep = 3;
     /// Balls let go per physics step after a release.
     static constexpr int DropPerStep = 20;
+    /// Height above the bead at which a released ball is let go.
+    static constexpr float DropHeight = 1.6f;
+    /// Room between the centres of balls let go together, in ball diameters.
+    static constexpr float DropSpacing = 1.05f;
     /// Held balls at which the suction stream is at full length.
     static constexpr float FullStreamBalls = 200.0f;
 
