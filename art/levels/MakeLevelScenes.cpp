@@ -5,6 +5,7 @@
 // texts become the level's number and Left or Right.
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <fstream>
@@ -27,6 +28,7 @@ constexpr float kPostClearance = 0.15f;
 constexpr float kGlueHeight = 0.3f;
 constexpr float kGlueSink = 0.05f;
 constexpr float kBottleHeight = 1.25f;
+constexpr float kBeadRimClearance = 0.15f;
 
 // Three decimals are plenty for a board and keep the files readable.
 float Round(float v) { return std::round(v * 1000.0f) / 1000.0f; }
@@ -259,10 +261,19 @@ Json LevelScene(int level, const Json& layout, const Json& bead, const Json& bot
         bottles["children"].push_back(std::move(b));
     }
 
+    // The bead hovers a unit above the board and is drawn wider than its body, so that over a rim
+    // it looks past it and by a side rim's front corner it leaves the screen: towards a rim its
+    // centre stops short of the rim's inner face. Over an open end it may go as far as the layout
+    // says, past the edge, which is how balls are dropped off there.
     const Json& area = layout["beadArea"];
+    const float d = layout["board"][1];
+    const float sideLimit = w / 2 - kBeadRimClearance;
+    const float backLimit = IsOpen(layout, "back") ? area["max"][1].get<float>() : d / 2 - kBeadRimClearance;
+    const float frontLimit = IsOpen(layout, "front") ? area["min"][1].get<float>() : -(d / 2 - kBeadRimClearance);
     Json corners = Object("BeadArea");
-    corners["children"] = Json::array({Object("LeftBottom", {{"position", Vec(area["min"][0], 1, area["min"][1])}}),
-                                       Object("RightUp", {{"position", Vec(area["max"][0], 1, area["max"][1])}})});
+    corners["children"] = Json::array(
+        {Object("LeftBottom", {{"position", Vec(std::max(area["min"][0].get<float>(), -sideLimit), 1, std::max(area["min"][1].get<float>(), frontLimit))}}),
+         Object("RightUp", {{"position", Vec(std::min(area["max"][0].get<float>(), sideLimit), 1, std::min(area["max"][1].get<float>(), backLimit))}})});
     Json theBead = bead;
     Replace(theBead, "{level}", n);
 

@@ -1,7 +1,7 @@
 // The interface against the board on the screens players have: phones of three shapes, a tablet
 // held sideways, a landscape and a square window, at the normal and the larger text size. No
-// control covers the board's area on the screen, the board fills a wide window's height, and
-// every text fits its box.
+// control covers the board's area on the screen, the bead stays over the board and on the screen,
+// the board fills a wide window's height, and every text fits its box.
 #include "ComfortRun.h"
 
 #include "flow/EventManager.h"
@@ -146,6 +146,37 @@ TEST_P(ScreenLayout, TheLevelPanelLeavesTheBoardFree) {
     run->SortAllBalls();
     run->RunSeconds(1.2);
     ExpectTextsInsideTheirBoxes("UIMainPanel");
+}
+
+// Dragged as far as it goes towards each corner, the bead stays over the board (the spot below it
+// inside the rims) and on the screen (its ring reaches about half a unit from its centre).
+TEST_P(ScreenLayout, TheBeadStaysOverTheBoardAndOnTheScreen) {
+    ASSERT_TRUE(run->Play());
+    engine::Camera* camera = engine::Camera::Main();
+    Bead* bead = Bead::Instance();
+    ASSERT_TRUE(camera && bead);
+    const glm::vec2 middle = (board.lo + board.hi) * 0.5f;
+    for (glm::vec2 way : {glm::vec2(1, 1), glm::vec2(1, -1), glm::vec2(-1, 1), glm::vec2(-1, -1)}) {
+        run->Host().Press(middle.x, middle.y);
+        run->Host().Step();
+        run->Drag(middle, way * 4000.0f, 8);
+        const glm::vec3 at = bead->GetTransform()->Position();
+        Box seen;
+        for (glm::vec3 reach : {glm::vec3(0.5f, 0, 0), glm::vec3(-0.5f, 0, 0), glm::vec3(0, 0, 0.5f), glm::vec3(0, 0, -0.5f)}) {
+            const glm::vec3 p = camera->WorldToScreenPoint(at + reach);
+            seen.Add({p.x, p.y});
+        }
+        // Where it hovers over: the spot of its shadow on the board.
+        const glm::vec3 below = camera->WorldToScreenPoint({at.x, 0.0f, at.z});
+        EXPECT_TRUE(below.x > board.lo.x && below.x < board.hi.x && below.y > board.lo.y && below.y < board.hi.y)
+            << "the bead is off the board going " << way.x << "," << way.y;
+        EXPECT_GE(seen.lo.x, 0.0f) << "going " << way.x << "," << way.y;
+        EXPECT_LE(seen.hi.x, static_cast<float>(GetParam().w)) << "going " << way.x << "," << way.y;
+        EXPECT_GE(seen.lo.y, 0.0f) << "going " << way.x << "," << way.y;
+        EXPECT_LE(seen.hi.y, static_cast<float>(GetParam().h)) << "going " << way.x << "," << way.y;
+        run->Host().Release(middle.x, middle.y);
+        run->Host().Step();
+    }
 }
 
 TEST_P(ScreenLayout, TheComfortSheetsTextsFitAndItsButtonsStandApart) {
