@@ -93,8 +93,14 @@ void main() {
     float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.15;
     float shadow = ShadowFactor(n);
     // 0.7 keeps a fully lit white surface from clipping on top of the ambient light.
-    vec3 rgb = albedo.rgb * (uAmbient + uLightColor * (0.7 * diffuse * shadow)) + uLightColor * spec * shadow + rim * albedo.rgb;
-    fragColor = vec4(rgb, albedo.a);
+    vec3 body = albedo.rgb * (uAmbient + uLightColor * (0.7 * diffuse * shadow));
+    vec3 highlight = uLightColor * spec * shadow + rim * albedo.rgb;
+    // A see-through surface reflects as much light as an opaque one: its highlight and its glancing
+    // sheen are not thinned by its opacity (blending multiplies by alpha), so the surface grows
+    // opaque where it shines.
+    // Opaque surfaces come out as before.
+    float alpha = clamp(albedo.a + dot(highlight, vec3(0.3333)), 0.0, 1.0);
+    fragColor = vec4((body * albedo.a + highlight) / max(alpha, 0.0001), alpha);
 }
 )";
 
