@@ -141,6 +141,7 @@ TEST_P(ScreenLayout, TheLevelPanelLeavesTheBoardFree) {
     ExpectTextsInsideTheirBoxes("UIMainPanel");
     // The pour's tip and slider, which take the kind buttons' place.
     Tool::EventManager::TriggerEvent(UIShowSlider{});
+    ExpectClearOfTheBoard("UIMainPanel", {"Active/Slider", "Active/Tip"});
     ExpectTextsInsideTheirBoxes("UIMainPanel");
     // The meter's longest texts: every ball home.
     run->SortAllBalls();
