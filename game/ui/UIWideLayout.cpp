@@ -12,6 +12,7 @@ GLUESORT_REGISTER_COMPONENT(UIWideLayout, engine::Behaviour);
 void UIWideLayout::Reflect(engine::TypeBuilder<UIWideLayout>& b) {
     b.Field("_anchor", &UIWideLayout::_anchor);
     b.Field("_position", &UIWideLayout::_position);
+    b.Field("_size", &UIWideLayout::_size);
 }
 
 void UIWideLayout::Awake() {
@@ -19,6 +20,7 @@ void UIWideLayout::Awake() {
         _portraitAnchorMin = rect->AnchorMin();
         _portraitAnchorMax = rect->AnchorMax();
         _portraitPosition = rect->AnchoredPosition();
+        _portraitSize = rect->SizeDelta();
     }
     Apply(CameraAdaptation::IsWideScreen(engine::Screen::Width(), engine::Screen::Height()));
 }
@@ -27,6 +29,9 @@ void UIWideLayout::Awake() {
 void UIWideLayout::LateUpdate() {
     const bool wide = CameraAdaptation::IsWideScreen(engine::Screen::Width(), engine::Screen::Height());
     if (static_cast<int>(wide) != _wide) Apply(wide);
+    // A panel may size its element again after it was made (a picture at its native size).
+    auto* rect = dynamic_cast<engine::RectTransform*>(GetTransform());
+    if (wide && Sized() && rect && rect->SizeDelta() != _size) rect->SetSizeDelta(_size);
 }
 
 void UIWideLayout::Apply(bool wide) {
@@ -36,8 +41,10 @@ void UIWideLayout::Apply(bool wide) {
     if (wide) {
         rect->SetAnchors(_anchor, _anchor);
         rect->SetAnchoredPosition(_position);
+        if (Sized()) rect->SetSizeDelta(_size);
     } else {
         rect->SetAnchors(_portraitAnchorMin, _portraitAnchorMax);
         rect->SetAnchoredPosition(_portraitPosition);
+        if (Sized()) rect->SetSizeDelta(_portraitSize);
     }
 }

@@ -9,7 +9,9 @@
 #include "ui/EventTriggerListener.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -127,9 +129,8 @@ protected:
     Box board;
 };
 
-// The start panel's prompt is not among them: the whole panel is the button that starts the level.
 TEST_P(ScreenLayout, TheStartPanelLeavesTheBoardFree) {
-    ExpectClearOfTheBoard("UIStartPanel", {"Active/Top", "Active/Setting", "Active/Comfort"});
+    ExpectClearOfTheBoard("UIStartPanel", {"Active/Top", "Active/Setting", "Active/Comfort", "Active/StartBg"});
     ExpectTextsInsideTheirBoxes("UIStartPanel");
 }
 
@@ -209,6 +210,32 @@ TEST_P(ScreenLayout, AWideWindowsBoardFillsItsHeight) {
     EXPECT_GE(board.lo.x, 0.0f);
     EXPECT_LE(board.hi.x, static_cast<float>(s.w));
     if (s.w >= s.h) EXPECT_GT(board.Size().y, 0.6f * static_cast<float>(s.h)) << Describe(board);
+}
+
+// The window changes shape while a level is played (resized, or fullscreen entered and left): by
+// the next frame the camera and the panels are laid out for the new shape, and back again.
+TEST(ScreenLayoutResize, TheLayoutFollowsTheWindowThroughSizeChanges) {
+    ComfortRun run({}, {}, glm::ivec2(540, 960));
+    ASSERT_TRUE(run.StartGame());
+    ASSERT_TRUE(run.Play());
+    const std::vector<const char*> controls = {"Active/Top", "Active/Icon", "Active/Meter", "Active/Setting",
+                                               "Active/Restart", "Active/Comfort", "Active/Left", "Active/Right"};
+    for (glm::ivec2 size : {glm::ivec2(900, 700), glm::ivec2(1080, 2340), glm::ivec2(1000, 1000), glm::ivec2(540, 960)}) {
+        SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+        engine::Screen::SetSize(size.x, size.y);
+        engine::Input::Get().SetScreenSize(size.x, size.y);
+        run.Steps(2);
+        const Box board = BoardOnScreen();
+        EXPECT_GE(board.lo.x, 0.0f);
+        EXPECT_LE(board.hi.x, static_cast<float>(size.x));
+        if (size.x >= size.y) EXPECT_GT(board.Size().y, 0.6f * static_cast<float>(size.y)) << Describe(board);
+        for (const char* path : controls) {
+            const Box box = ElementOnScreen(run.PanelPart("UIMainPanel", path));
+            EXPECT_FALSE(box.Overlaps(board)) << path << " at " << Describe(box) << " over the board at " << Describe(board);
+            EXPECT_GE(box.lo.x, -0.5f) << path;
+            EXPECT_LE(box.hi.x, static_cast<float>(size.x) + 0.5f) << path;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ScreenLayout,
