@@ -8,6 +8,7 @@ GLUESORT_PACKAGES=(
   clang-14 libclang-rt-14-dev            # libFuzzer for the loader fuzz target
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev libglm-dev
+  libx11-dev                             # the window's true size under X
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri   # offscreen rendering on Mesa
   libbullet-dev libsqlite3-dev nlohmann-json3-dev
   libspdlog-dev libfmt-dev libfreetype-dev libstb-dev libtweeny-dev libcli11-dev

@@ -5,6 +5,7 @@
 // texts become the level's number and Left or Right.
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <fstream>
@@ -27,6 +28,12 @@ constexpr float kPostClearance = 0.15f;
 constexpr float kGlueHeight = 0.3f;
 constexpr float kGlueSink = 0.05f;
 constexpr float kBottleHeight = 1.25f;
+constexpr float kBeadRimClearance = 0.15f;
+constexpr float kShellLip = 0.002f;
+constexpr float kPlateThickness = 0.05f;
+constexpr float kFootSize = 0.35f;
+constexpr float kFootHeight = 0.12f;
+constexpr float kFootInset = 0.45f;
 
 // Three decimals are plenty for a board and keep the files readable.
 float Round(float v) { return std::round(v * 1000.0f) / 1000.0f; }
@@ -83,6 +90,36 @@ Json Block(const std::string& name, Json transform, const std::string& material,
     b["components"] = MeshComponents("Looks/Meshes/Cube", material);
     b["components"].push_back({{"type", "BoxCollider"}, {"_size", Vec(1, 1, 1)}});
     return b;
+}
+
+// What the win show's turn shows of the board from below: a striped shell in the rims' colour
+// round its sides and bottom (a hair outside the board's, its top hidden under the board's), a
+// plate and four feet in the obstacles' colour. Looks only: nothing here collides or casts a
+// shadow.
+std::vector<Json> Underside(float w, float d, const std::string& look) {
+    std::vector<Json> parts;
+    Json shell = Object("Underside", {{"position", Vec(0, -kShellLip - kBoardThickness / 2, 0)},
+                                      {"scale", Vec(w + 2 * kShellLip, kBoardThickness, d + 2 * kShellLip)}});
+    shell["layer"] = "Board";
+    shell["components"] = MeshComponents("Looks/Meshes/Cube", look + "/Underside", false);
+    parts.push_back(shell);
+    Json plate = Object("UnderPlate", {{"position", Vec(0, -kBoardThickness - kPlateThickness / 2, 0)},
+                                       {"scale", Vec(w * 0.6f, kPlateThickness, d * 0.6f)}});
+    plate["layer"] = "Board";
+    plate["components"] = MeshComponents("Looks/Meshes/Cube", look + "/Obstacle", false);
+    parts.push_back(plate);
+    int n = 0;
+    for (float sx : {-1.0f, 1.0f})
+        for (float sz : {-1.0f, 1.0f}) {
+            Json foot = Object("Foot" + std::to_string(++n),
+                               {{"position", Vec(sx * (w / 2 - kFootInset), -kBoardThickness - kFootHeight / 2, sz * (d / 2 - kFootInset))},
+                                {"rotation", Vec(0, 45, 0)},
+                                {"scale", Vec(kFootSize, kFootHeight, kFootSize)}});
+            foot["layer"] = "Board";
+            foot["components"] = MeshComponents("Looks/Meshes/Cube", look + "/Obstacle", false);
+            parts.push_back(foot);
+        }
+    return parts;
 }
 
 struct Post {
@@ -167,6 +204,7 @@ Json BoardRoot(const Json& layout, const std::string& look) {
     board["components"] = MeshComponents("Looks/Meshes/Cube", look + "/Board", false);
     board["components"].push_back({{"type", "BoxCollider"}, {"_size", Vec(1, 1, 1)}});
     children.push_back(board);
+    for (Json& part : Underside(w, d, look)) children.push_back(std::move(part));
 
     const float sideX = w / 2 + kRimThickness / 2, endZ = d / 2 + kRimThickness / 2;
     children.push_back(Rim("WallLeft", -sideX, 0, kRimThickness, h, d, look));
@@ -259,10 +297,19 @@ Json LevelScene(int level, const Json& layout, const Json& bead, const Json& bot
         bottles["children"].push_back(std::move(b));
     }
 
+    // The bead hovers a unit above the board and is drawn wider than its body, so that over a rim
+    // it looks past it and by a side rim's front corner it leaves the screen: towards a rim its
+    // centre stops short of the rim's inner face. Over an open end it may go as far as the layout
+    // says, past the edge, which is how balls are dropped off there.
     const Json& area = layout["beadArea"];
+    const float d = layout["board"][1];
+    const float sideLimit = w / 2 - kBeadRimClearance;
+    const float backLimit = IsOpen(layout, "back") ? area["max"][1].get<float>() : d / 2 - kBeadRimClearance;
+    const float frontLimit = IsOpen(layout, "front") ? area["min"][1].get<float>() : -(d / 2 - kBeadRimClearance);
     Json corners = Object("BeadArea");
-    corners["children"] = Json::array({Object("LeftBottom", {{"position", Vec(area["min"][0], 1, area["min"][1])}}),
-                                       Object("RightUp", {{"position", Vec(area["max"][0], 1, area["max"][1])}})});
+    corners["children"] = Json::array(
+        {Object("LeftBottom", {{"position", Vec(std::max(area["min"][0].get<float>(), -sideLimit), 1, std::max(area["min"][1].get<float>(), frontLimit))}}),
+         Object("RightUp", {{"position", Vec(std::min(area["max"][0].get<float>(), sideLimit), 1, std::min(area["max"][1].get<float>(), backLimit))}})});
     Json theBead = bead;
     Replace(theBead, "{level}", n);
 

@@ -12,6 +12,7 @@
 #include "engine/render/Screen.h"
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
 #include <dlfcn.h>
 #include <link.h>
 
@@ -44,6 +45,24 @@ int PinDriver(dl_phdr_info* info, size_t, void*) {
             break;
         }
     return 0;
+}
+
+// The size the window really has. Under X, SDL reports the display's size as soon as fullscreen is
+// asked for, whether or not a window manager acts on the request (none may be running), and keeps
+// that size after fullscreen is left again; the X server knows the window's true size.
+glm::ivec2 RealDrawableSize(SDL_Window* window) {
+    glm::ivec2 size{0, 0};
+    SDL_GL_GetDrawableSize(window, &size.x, &size.y);
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes) != 0)
+            size = {attributes.width, attributes.height};
+    }
+#endif
+    return glm::max(size, glm::ivec2(1));
 }
 
 }  // namespace
@@ -217,11 +236,19 @@ bool WindowHost::OpenWindow() {
 }
 
 void WindowHost::UpdateDrawableSize() {
-    SDL_GL_GetDrawableSize(_window, &_drawableWidth, &_drawableHeight);
-    _drawableWidth = std::max(_drawableWidth, 1);
-    _drawableHeight = std::max(_drawableHeight, 1);
+    int sdlDrawableWidth = 1, sdlDrawableHeight = 1;
+    SDL_GL_GetDrawableSize(_window, &sdlDrawableWidth, &sdlDrawableHeight);
+    const glm::ivec2 drawable = RealDrawableSize(_window);
+    _drawableWidth = drawable.x;
+    _drawableHeight = drawable.y;
     int ww = 1, wh = 1;
     SDL_GetWindowSize(_window, &ww, &wh);
+    // Pointer positions come in window units: a window whose size SDL has wrong is known by its
+    // drawable, which then differs from SDL's by the same factor as the window does.
+    if (sdlDrawableWidth != _drawableWidth || sdlDrawableHeight != _drawableHeight) {
+        ww = std::max(1, ww * _drawableWidth / std::max(sdlDrawableWidth, 1));
+        wh = std::max(1, wh * _drawableHeight / std::max(sdlDrawableHeight, 1));
+    }
     _pointer.SetSizes({ww, wh}, {_drawableWidth, _drawableHeight});
     Input::Get().SetScreenSize(_drawableWidth, _drawableHeight);
     Screen::SetSize(_drawableWidth, _drawableHeight);

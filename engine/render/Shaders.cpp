@@ -93,8 +93,15 @@ void main() {
     float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.15;
     float shadow = ShadowFactor(n);
     // 0.7 keeps a fully lit white surface from clipping on top of the ambient light.
-    vec3 rgb = albedo.rgb * (uAmbient + uLightColor * (0.7 * diffuse * shadow)) + uLightColor * spec * shadow + rim * albedo.rgb;
-    fragColor = vec4(rgb, albedo.a);
+    vec3 body = albedo.rgb * (uAmbient + uLightColor * (0.7 * diffuse * shadow));
+    vec3 highlight = uLightColor * spec * shadow + rim * albedo.rgb;
+    // A glossy see-through surface (glue, glass) reflects as much light as an opaque one: its
+    // highlight and glancing sheen are not thinned by its opacity (blending multiplies by alpha),
+    // so it grows opaque where it shines. The less glossy, the more they are thinned as before, down
+    // to a matt one; opaque surfaces come out as before whatever their gloss.
+    vec3 shine = highlight * mix(albedo.a, 1.0, gloss);
+    float alpha = clamp(albedo.a + gloss * dot(highlight, vec3(0.3333)), 0.0, 1.0);
+    fragColor = vec4((body * albedo.a + shine) / max(alpha, 0.0001), alpha);
 }
 )";
 

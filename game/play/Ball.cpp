@@ -114,7 +114,13 @@ void Ball::Drop() {
     // the bead at the next step (it is dropped above the hold height) and never come back.
     _isSet = false;
     if (BallMgr* roster = BallMgr::Instance()) GetTransform()->SetParent(roster->GetTransform(), true);
-    if (engine::Rigidbody* rb = Rigidbody()) rb->SetUseGravity(true);
+    if (engine::Rigidbody* rb = Rigidbody()) {
+        rb->SetUseGravity(true);
+        // The body kept the speed it flew up with when it was hidden in the bead; let go with it,
+        // the ball would shoot up and away instead of falling from where it is let go.
+        rb->SetVelocity(glm::vec3(0.0f));
+        rb->SetAngularVelocity(glm::vec3(0.0f));
+    }
     if (engine::Collider* c = Colider()) c->SetIsTrigger(false);
     _isCanCheckColision = false;
     GetGameObject()->SetLayer(engine::LayerMask::NameToLayer(_ballType == ::BallType::Right ? "RightBall" : "LeftBall"));

@@ -13,6 +13,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/ParticleSystem.h"
@@ -167,17 +168,45 @@ void Bead::OnClickUp() {
     SetParticlesActive(false);
 }
 
+namespace {
+
+// The ball's diameter in the world, from its sphere (the level scales the template).
+float Diameter(Ball& ball) {
+    constexpr float kFallback = 0.25f;
+    engine::Collider* collider = ball.Colider();
+    if (!collider) return kFallback;
+    const float radius = collider->InnerRadius(ball.GetTransform()->LossyScale());
+    return radius > 0.0f && std::isfinite(radius) ? 2.0f * radius : kFallback;
+}
+
+// The i-th place on a sunflower spiral: every place about one unit from its closest neighbours,
+// packed round the centre, the whole turned by an angle.
+glm::vec2 SpiralPlace(int i, float turn) {
+    constexpr float kGoldenAngle = 2.39996323f;
+    constexpr float kStep = 0.647f;  // the radius step at which the closest neighbours are one unit apart
+    const float r = kStep * std::sqrt(static_cast<float>(i) + 0.5f);
+    const float a = turn + kGoldenAngle * static_cast<float>(i);
+    return {r * std::cos(a), r * std::sin(a)};
+}
+
+}  // namespace
+
 engine::Routine Bead::DropBalls() {
     size_t count = 0;
     engine::Random& random = engine::Random::Shared();
+    // Balls put where others already are get pushed apart by the solver and fly off, and a batch
+    // has fallen hardly at all by the next step: every ball of the drop gets a place of its own on
+    // one spiral, the first batch round the middle and each later one round the batch before.
+    const float turn = random.Range(0.0f, 6.2831853f);
     while (true) {
         for (int i = 0; i < DropPerStep && count < _balls.size(); ++i) {
+            const int place = static_cast<int>(count);
             Ball* ball = _balls[count].Get();
             ++count;
             // A ball that went away meanwhile (destroyed with its level) is skipped.
             if (!ball) continue;
-            glm::vec2 r = random.InsideUnitCircle();
-            ball->GetTransform()->SetPosition(GetTransform()->Position() + 0.2f * glm::vec3(r.x, 8.0f, r.y));
+            const glm::vec2 at = DropSpacing * Diameter(*ball) * SpiralPlace(place, turn);
+            ball->GetTransform()->SetPosition(GetTransform()->Position() + glm::vec3(at.x, DropHeight, at.y));
             ball->Drop();
         }
         if (count >= _balls.size()) {

@@ -34,6 +34,10 @@ public:
     static constexpr int DropPerStep = 20;
     /// The bead moves more than 0 and at most this many units per pixel of drag; the levels use 0.0085.
     static constexpr float MaxMoveSpeed = 1.0f;
+    /// Height above the bead at which a released ball is let go.
+    static constexpr float DropHeight = 1.6f;
+    /// Room between the centres of balls let go together, in ball diameters.
+    static constexpr float DropSpacing = 1.05f;
     /// Held balls at which the suction stream is at full length.
     static constexpr float FullStreamBalls = 200.0f;
 

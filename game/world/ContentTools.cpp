@@ -16,12 +16,12 @@ namespace {
 
 // The bead's top colours of each cycle level: Left first, then Right.
 constexpr std::array<std::array<const char*, 2>, ContentTools::LastLevel> kBeadColors{{
-    {"#F8F132", "#7C41E9"},
+    {"#F8F132", "#A57CF4"},
     {"#FFA34C", "#FFFBF9"},
     {"#7CD670", "#F1984A"},
-    {"#7CB8C3", "#FF6A4C"},
-    {"#7BDD67", "#FF4C9E"},
-    {"#FD634B", "#4BFDFB"},
+    {"#7CB8C3", "#FF7053"},
+    {"#7BDD67", "#FF5EA8"},
+    {"#FA705B", "#4BFDFB"},
 }};
 
 // A missing resource stays an empty entry; its users skip it.

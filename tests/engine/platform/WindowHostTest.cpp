@@ -4,8 +4,15 @@
 #include "engine/platform/WindowHost.h"
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIRenderer.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -86,6 +93,66 @@ TEST_F(WindowHostTest, F11AndAltEnterToggleDesktopFullscreen) {
     PushKey(SDLK_RETURN);  // Enter alone is the game's
     host->Step();
     EXPECT_FALSE(host->IsFullscreen());
+}
+
+// The window changes size under the game (a resize, fullscreen entered or left): the next frame is
+// drawn at the new size, the camera's picture filling it and the interface laid out to its corners.
+TEST_F(WindowHostTest, TheFrameFollowsTheWindowThroughEverySizeChange) {
+    host->GetEngine().AddSystem<UIRenderer>(GLFlavour::Desktop33);
+    Camera* camera = GameObject::Create("Camera")->AddComponent<Camera>();
+    camera->SetBackgroundColor({0, 0, 1, 1});
+    GameObject* root = GameObject::Create("Canvas");
+    Canvas* canvas = root->AddComponent<Canvas>();
+    canvas->SetScaleMode(CanvasScaleMode::ConstantPixelSize);
+    // A red square in the top right corner, a green one in the bottom left.
+    auto corner = [root](const char* name, glm::vec2 at, Color color) {
+        GameObject* go = GameObject::Create(name, root->GetTransform());
+        auto* rect = go->AddComponent<RectTransform>();
+        rect->SetAnchors(at, at);
+        rect->SetPivot(at);
+        rect->SetAnchoredPosition({0, 0});
+        rect->SetSizeDelta({16, 16});
+        go->AddComponent<Image>()->SetColor(color);
+    };
+    corner("TopRight", {1, 1}, {1, 0, 0, 1});
+    corner("BottomLeft", {0, 0}, {0, 1, 0, 1});
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    ASSERT_NE(window, nullptr);
+
+    struct Size {
+        int w, h;
+    };
+    for (Size size : {Size{420, 260}, Size{300, 500}, Size{512, 512}}) {
+        SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
+        SDL_SetWindowSize(window, size.w, size.h);
+        for (int i = 0; i < 5 && host->DrawableWidth() != size.w; ++i) host->Step();
+        host->Step();
+        EXPECT_EQ(host->DrawableWidth(), size.w);
+        EXPECT_EQ(host->DrawableHeight(), size.h);
+        EXPECT_EQ(Screen::Width(), size.w);
+        EXPECT_EQ(Screen::Height(), size.h);
+        EXPECT_FLOAT_EQ(camera->Aspect(), static_cast<float>(size.w) / static_cast<float>(size.h));
+        Pixels frame = host->GetEngine().GetSystem<RenderSystem>()->CaptureScreen();
+        ASSERT_EQ(frame.Width, size.w);
+        ASSERT_EQ(frame.Height, size.h);
+        EXPECT_EQ(frame.At(size.w - 4, size.h - 4), glm::u8vec4(255, 0, 0, 255)) << "the top right corner";
+        EXPECT_EQ(frame.At(4, 4), glm::u8vec4(0, 255, 0, 255)) << "the bottom left corner";
+        EXPECT_EQ(frame.At(size.w / 2, size.h / 2), glm::u8vec4(0, 0, 255, 255)) << "the camera's picture";
+    }
+
+    // Into fullscreen and out again: whatever size the window ends with, the frame has it.
+    for (int toggle = 0; toggle < 2; ++toggle) {
+        PushKey(SDLK_F11);
+        host->Step();
+        host->Step();
+        int w = 0, h = 0;
+        SDL_GL_GetDrawableSize(window, &w, &h);
+        EXPECT_EQ(Screen::Width(), w);
+        EXPECT_EQ(Screen::Height(), h);
+        Pixels frame = host->GetEngine().GetSystem<RenderSystem>()->CaptureScreen();
+        ASSERT_EQ(frame.Width, w);
+        EXPECT_EQ(frame.At(w - 4, h - 4), glm::u8vec4(255, 0, 0, 255));
+    }
 }
 
 TEST_F(WindowHostTest, ClosingTheWindowEndsTheRunCleanly) {

@@ -1,6 +1,7 @@
 // The ball play on the real Level_1: the bead catches only balls of its current kind and lets
-// them go twenty a physics step; balls that fall off are removed and half a kind lost fails the
-// level; the finger moves the bead within its corners and not through the interface.
+// them go twenty a physics step, to fall from just above it onto the spot below; balls that fall
+// off are removed and half a kind lost fails the level; the finger moves the bead within its
+// corners and not through the interface.
 #include "LevelRun.h"
 
 #include "flow/EventManager.h"
@@ -175,6 +176,61 @@ TEST_P(DropPace, BatchesComeAPhysicsStepTimeApart) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FrameTimes, DropPace, ::testing::Values(1.0 / 60.0, 0.05, 0.01));
+
+TEST_F(BallPlay, ReleasedBallsFallFromJustAboveTheBeadAndLandUnderIt) {
+    // The bead carries 40 Left balls (the level's own and clones of its template) to the middle of
+    // the Left region, close to the sorted Right balls beside it, and lets them go: three batches.
+    std::vector<Ball*> left = BallsOf(BallType::Left), right = BallsOf(BallType::Right);
+    for (const BallDataItem& row : roster->BallDataItems())
+        while (row.BallType == BallType::Left && left.size() < 40) {
+            GameObject* go = Instantiate(*row.Template);
+            go->GetTransform()->SetParent(roster->GetTransform(), true);
+            go->GetTransform()->SetPosition({-1.5f, 0.2f, 2.5f});
+            left.push_back(go->GetComponent<Ball>());
+        }
+    for (size_t i = 0; i < right.size(); ++i) Lay(right[i], 0.45f + 0.3f * (i % 4), -1.2f + 0.3f * (i / 4));
+    run.Host().Press(kFree.x, kFree.y);
+    run.Drag(kFree, run.BeadDrag({-0.8f, 0.0f}), 10);
+    const glm::vec3 aim = bead->GetTransform()->Position();
+    ASSERT_LT(aim.x, -0.6f) << "over the Left region";
+    for (size_t i = 0; i < left.size(); i += 3) {
+        for (size_t j = i; j < i + 3 && j < left.size(); ++j) Lay(left[j], aim.x, aim.z + 0.3f * (j - i) - 0.3f);
+        run.GetEngine().Frame(0.02);
+        run.GetEngine().Frame(0.02);
+    }
+    run.RunSeconds(1.0);
+    ASSERT_EQ(bead->HeldBalls().size(), left.size());
+    std::vector<glm::vec3> rightBefore;
+    for (Ball* b : right) rightBefore.push_back(b->CenterPos());
+
+    run.Host().Release(kFree.x + run.BeadDrag({-0.8f, 0.0f}).x, kFree.y);
+    // Where each ball was first seen after the release, and the highest it went after.
+    std::vector<glm::vec3> letGo(left.size());
+    std::vector<float> highest(left.size(), -1e9f);
+    auto sideways = [&aim](glm::vec3 p) { return std::hypot(p.x - aim.x, p.z - aim.z); };
+    for (int frame = 0; frame < 150; ++frame) {
+        run.GetEngine().Frame(0.02);
+        for (size_t i = 0; i < left.size(); ++i) {
+            if (!left[i]->GetGameObject()->ActiveSelf()) continue;
+            const glm::vec3 p = left[i]->CenterPos();
+            if (highest[i] == -1e9f) letGo[i] = p;
+            highest[i] = std::max(highest[i], p.y);
+        }
+    }
+    float widest = 0.0f;
+    for (size_t i = 0; i < left.size(); ++i) {
+        const glm::vec3 at = left[i]->CenterPos();
+        widest = std::max(widest, sideways(letGo[i]));
+        EXPECT_GT(letGo[i].y, aim.y) << "ball " << i << " let go above the bead";
+        EXPECT_LE(highest[i], letGo[i].y + 1e-3f) << "ball " << i << " rose after it was let go";
+        // Nothing pushes it on the way down or on landing: at most a roll of a ball's width.
+        EXPECT_LT(sideways(at), sideways(letGo[i]) + 0.25f) << "ball " << i << " landed away from the aim";
+        EXPECT_LT(at.y, 0.5f) << "ball " << i << " still on the board";
+    }
+    EXPECT_LT(widest, 1.2f) << "forty balls let go close round the bead";
+    for (size_t i = 0; i < right.size(); ++i)
+        EXPECT_LT(glm::distance(right[i]->CenterPos(), rightBefore[i]), 0.05f) << "sorted Right ball " << i << " knocked";
+}
 
 TEST_F(BallPlay, ABallBelowTheBoardIsRemovedAndHalfAKindLostFailsTheLevel) {
     std::vector<Ball*> left = BallsOf(BallType::Left);

@@ -35,9 +35,42 @@ TEST_P(CameraAdaptationTest, NarrowScreensWidenTheViewLinearly) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, CameraAdaptationTest,
                          ::testing::Values(ScreenCase{750, 1334, 60.0f}, ScreenCase{768, 1024, 60.0f},
-                                           ScreenCase{1440, 2560, 60.0f}, ScreenCase{1334, 750, 60.0f},
+                                           ScreenCase{1440, 2560, 60.0f},
                                            // 60 × (750 / 1334) / (1080 / 2340)
-                                           ScreenCase{1080, 2340, 73.0885f}, ScreenCase{1125, 2436, 73.0427f}));
+                                           ScreenCase{1080, 2340, 73.0885f}, ScreenCase{1125, 2436, 73.0427f},
+                                           // At least as wide as tall: the board takes the height, at 46 degrees...
+                                           ScreenCase{1334, 750, 46.0f}, ScreenCase{900, 700, 46.0f},
+                                           // ...unless that leaves less than 250 design units beside it.
+                                           ScreenCase{1000, 1000, 48.1227f}));
+
+// A window resized (or taken to fullscreen and back) gets the angle of its new shape at the next
+// frame, and the win show's target moves back by as much as the view narrows, and forward again.
+TEST(CameraAdaptationResize, TheViewFollowsTheScreenThroughSizeChanges) {
+    engine::Engine engine;
+    engine::Screen::SetSize(750, 1334);
+    auto* go = engine::GameObject::Create("Main Camera");
+    go->SetTag("MainCamera");
+    auto* camera = go->AddComponent<engine::Camera>();
+    engine::GameObject* target = engine::GameObject::Create("ShowTarget", go->GetTransform());
+    target->GetTransform()->SetLocalPosition({0, 0, 7.5f});
+    auto* adapt = go->AddComponent<CameraAdaptation>();
+    adapt->SetShowTarget(target->GetTransform());
+    engine.Frame(1.0 / 60.0);
+    EXPECT_NEAR(camera->FieldOfView(), 60.0f, 0.01f);
+
+    struct Step {
+        int w, h;
+        float fieldOfView, targetZ;
+    };
+    // 7.5 × tan 30° / tan 23°, and back.
+    for (Step s : {Step{1334, 750, 46.0f, 10.2011f}, Step{1080, 2340, 73.0885f, 7.5f}, Step{750, 1334, 60.0f, 7.5f}}) {
+        engine::Screen::SetSize(s.w, s.h);
+        engine.Frame(1.0 / 60.0);
+        EXPECT_NEAR(camera->FieldOfView(), s.fieldOfView, 0.01f) << s.w << "x" << s.h;
+        EXPECT_NEAR(target->GetTransform()->LocalPosition().z, s.targetZ, 0.001f) << s.w << "x" << s.h;
+    }
+    engine::Screen::SetSize(750, 1334);
+}
 
 TEST(CameraAdaptationOrder, ACameraAddedAfterTheComponentIsAdjustedByTheFirstFrame) {
     engine::Engine engine;
