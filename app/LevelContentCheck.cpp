@@ -3,7 +3,7 @@
 #include "game/flow/EnumTraits.h"
 #include "game/play/Ball.h"
 #include "game/play/BallMgr.h"
-#include "game/world/LevelSceneCheck.h"
+#include "game/level/LevelSceneCheck.h"
 
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/Template.h"

@@ -2,7 +2,7 @@
 
 #include "engine/core/TypeRegistry.h"
 
-#include "game/flow/GameMgr.h"
+#include "game/level/GameMgr.h"
 #include "game/play/Ball.h"
 #include "game/world/Region.h"
 #include "game/world/RegionMgr.h"

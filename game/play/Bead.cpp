@@ -4,7 +4,7 @@
 
 #include "game/data/GameDataAdapter.h"
 #include "game/data/GameSounds.h"
-#include "game/flow/GameMgr.h"
+#include "game/level/GameMgr.h"
 #include "game/play/Ball.h"
 #include "game/world/ContentTools.h"
 

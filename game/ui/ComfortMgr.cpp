@@ -2,7 +2,7 @@
 
 #include "game/data/ComfortSettings.h"
 #include "game/data/GameDataAdapter.h"
-#include "game/flow/GameMgr.h"
+#include "game/level/GameMgr.h"
 #include "game/publisher/LarkspinSDK.h"
 #include "game/publisher/analytics/AnalyticsManager.h"
 #include "game/ui/EventTriggerListener.h"

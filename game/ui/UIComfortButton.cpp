@@ -1,7 +1,7 @@
 #include "game/ui/UIComfortButton.h"
 
 #include "game/data/GameSounds.h"
-#include "game/flow/GameMgr.h"
+#include "game/level/GameMgr.h"
 #include "game/ui/ComfortMgr.h"
 #include "game/ui/EventTriggerListener.h"
 #include "game/ui/UIManager.h"

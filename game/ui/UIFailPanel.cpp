@@ -1,6 +1,6 @@
 #include "game/ui/UIFailPanel.h"
 
-#include "game/flow/GameMgr.h"
+#include "game/level/GameMgr.h"
 #include "game/helpers/HelperFunc.h"
 #include "game/ui/UIResultTitle.h"
 

@@ -1,7 +1,7 @@
 #include "game/ui/UIProgressMeter.h"
 
 #include "game/data/GameDataAdapter.h"
-#include "game/flow/GameMgr.h"
+#include "game/level/GameMgr.h"
 #include "game/helpers/HelperFunc.h"
 #include "game/play/BallMgr.h"
 #include "game/ui/ComfortMgr.h"

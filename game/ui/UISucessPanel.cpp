@@ -1,7 +1,7 @@
 #include "game/ui/UISucessPanel.h"
 
 #include "game/data/GameDataAdapter.h"
-#include "game/flow/GameMgr.h"
+#include "game/level/GameMgr.h"
 #include "game/helpers/HelperFunc.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIResultTitle.h"

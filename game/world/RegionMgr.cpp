@@ -6,7 +6,7 @@
 #include "game/data/GameSounds.h"
 #include "game/flow/EventManager.h"
 #include "game/flow/GameEvents.h"
-#include "game/flow/GameMgr.h"
+#include "game/level/GameMgr.h"
 #include "game/play/BallMgr.h"
 #include "game/world/Bottle.h"
 #include "game/world/Region.h"

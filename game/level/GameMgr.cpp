@@ -1,4 +1,4 @@
-#include "game/flow/GameMgr.h"
+#include "game/level/GameMgr.h"
 
 #include "engine/core/TypeRegistry.h"
 
@@ -15,7 +15,7 @@
 #include "game/ui/UIManager.h"
 #include "game/world/CameraMgr.h"
 #include "game/world/ContentTools.h"
-#include "game/world/LevelSceneCheck.h"
+#include "game/level/LevelSceneCheck.h"
 #include "game/world/RegionMgr.h"
 
 #include "engine/core/Engine.h"
