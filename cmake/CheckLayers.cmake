@@ -61,6 +61,18 @@ foreach(module data helpers resources publisher)
   refuse_includes("(game/)?(play|world|ui|level)/" "game/${module} may not include the level" ${files})
 endforeach()
 
+# Inside the level, one direction: level (the controller and what only it ties together) over ui
+# (the panels) over play (the balls, the bead, the finger) over world (the board: regions, bottles,
+# content, camera). A lower part reaches a higher one only through the flow machinery (GameFlow,
+# the event bus) or a lookup the higher part installs.
+set(above_ui "level")
+set(above_play "level|ui")
+set(above_world "level|ui|play")
+foreach(module ui play world)
+  file(GLOB_RECURSE files ${ROOT}/game/${module}/*.h ${ROOT}/game/${module}/*.cpp)
+  refuse_includes("(game/)?(${above_${module}})/" "game/${module} may not include a part of the level above it" ${files})
+endforeach()
+
 # The autoplayer and the run's watchers stand on the game and the engine: nothing there includes
 # them, and they include nothing of the programs in app/.
 file(GLOB_RECURSE files ${ROOT}/engine/*.h ${ROOT}/engine/*.cpp ${ROOT}/game/*.h ${ROOT}/game/*.cpp)

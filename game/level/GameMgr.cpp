@@ -48,6 +48,9 @@ constexpr int kWinVibrationMs = 1000;
 std::string LevelSceneName(int level) { return "Level_" + std::to_string(level); }
 }  // namespace
 
+// Whoever asks the flow finds this class's singleton, without making one.
+const bool GameMgr::_findsItself = GameFlow::SetFinder([]() -> GameFlow* { return GameMgr::Find(); });
+
 void GameMgr::Reflect(engine::TypeBuilder<GameMgr>& b) {
     b.Field("_gameMode", &GameMgr::_gameMode)
         .Field("_uiManager", &GameMgr::_uiManager)
@@ -100,6 +103,29 @@ void GameMgr::ChangeState(GameState gameState) {
     // the roster's fail request for them must not turn the win into a loss.
     if (gameState == GameState::LevelFail && _isGameOver) return;
     _fsm->ChangeState(gameState);
+}
+
+bool GameMgr::Restart() {
+    UIManager* ui = UIManager::Instance();
+    switch (CurGameState()) {
+        case GameState::LevelPlaying:
+            // What a lost level and its retry would do, in that order: the failure reported, the
+            // level panel closed, the same level started (which reports its start).
+            ReportLevelFailed();
+            if (ui) ui->ClosePanel("UIMainPanel");
+            break;
+        case GameState::LevelFail:
+            if (ui) ui->ClosePanel("UIFailPanel");
+            break;
+        default: return false;
+    }
+    if (ui && ui->GetPanelTrans("UIComfortSheet")) ui->ClosePanel("UIComfortSheet");
+    ChangeState(GameState::LevelStart);
+    return true;
+}
+
+void GameMgr::ReportLevelFailed() {
+    if (auto* level = LevelAnalytics()) level->ProgressionFailed();
 }
 
 void GameMgr::SetEffectsActive(bool shine, bool boom) {
@@ -224,7 +250,19 @@ void GameMgr::NoneEnter() {
 }
 
 void GameMgr::FreezUpdate() {
-    if (RegionMgr* regions = RegionMgr::Instance()) regions->FreezUpdate();
+    engine::Ref<GameMgr> self(this);
+    if (RegionMgr* regions = RegionMgr::Instance())
+        regions->FreezUpdate([self] {
+            if (GameMgr* g = self.Get()) g->OnGlueFull();
+        });
+}
+
+// The glue has filled the board: the balls on their regions are frozen onto it before the board
+// hands over its own riders, and the flight starts.
+void GameMgr::OnGlueFull() {
+    if (BallMgr* roster = BallMgr::Instance()) roster->Freez();
+    if (RegionMgr* regions = RegionMgr::Instance()) regions->EndPour();
+    ChangeState(GameState::Show);
 }
 
 void GameMgr::ShowEnter() {
@@ -298,5 +336,5 @@ void GameMgr::LevelFailEnter() {
     ClosePanel("UIMainPanel");
     OpenPanel("UIFailPanel");
     GameSounds::Cue(GameSounds::Fail);
-    if (auto* level = LevelAnalytics()) level->ProgressionFailed();
+    ReportLevelFailed();
 }

@@ -4,7 +4,7 @@
 
 #include "game/data/GameDataAdapter.h"
 #include "game/data/GameSounds.h"
-#include "game/level/GameMgr.h"
+#include "game/flow/GameFlow.h"
 #include "game/play/Ball.h"
 #include "game/world/ContentTools.h"
 
@@ -54,7 +54,7 @@ void Bead::Start() {
                                              [this](const glm::vec3& offset) { OnClickStay(offset); },
                                              [this] { OnClickUp(); }, GetTransform());
     _inputCtrl->SetLatchAllowed([] {
-        GameMgr* game = GameMgr::Instance();
+        GameFlow* game = GameFlow::Find();
         return game && game->CurGameState() == GameState::LevelPlaying;
     });
     _balls.clear();
@@ -68,7 +68,7 @@ void Bead::Update() {
 }
 
 void Bead::FixedUpdate() {
-    GameMgr* game = GameMgr::Instance();
+    GameFlow* game = GameFlow::Find();
     if (game && game->CurGameState() == GameState::LevelPlaying) BallUpdate();
 }
 

@@ -1,7 +1,7 @@
 #include "game/ui/UIComfortButton.h"
 
 #include "game/data/GameSounds.h"
-#include "game/level/GameMgr.h"
+#include "game/flow/GameFlow.h"
 #include "game/ui/ComfortMgr.h"
 #include "game/ui/EventTriggerListener.h"
 #include "game/ui/UIManager.h"
@@ -49,7 +49,7 @@ void UIComfortButton::Click() {
 }
 
 bool UIComfortButton::RestartAvailable() {
-    GameMgr* game = ComfortMgr::LiveGame();
+    GameFlow* game = GameFlow::Find();
     const GameState state = game ? game->CurGameState() : GameState::None;
     return state == GameState::LevelPlaying || state == GameState::LevelFail;
 }

@@ -1,6 +1,6 @@
 #include "game/ui/UIFailPanel.h"
 
-#include "game/level/GameMgr.h"
+#include "game/flow/GameFlow.h"
 #include "game/helpers/HelperFunc.h"
 #include "game/ui/UIResultTitle.h"
 
@@ -56,5 +56,5 @@ engine::Routine UIFailPanel::DelayCall(float duration) {
 void UIFailPanel::Retry() {
     if (!GetGameObject()->ActiveSelf()) return;
     OnClose();
-    if (GameMgr* game = GameMgr::Instance()) game->ChangeState(GameState::LevelStart);
+    if (GameFlow* game = GameFlow::Find()) game->ChangeState(GameState::LevelStart);
 }

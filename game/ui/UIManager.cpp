@@ -2,6 +2,7 @@
 
 #include "game/helpers/HelperFunc.h"
 #include "game/helpers/HostHelper.h"
+#include "game/play/InputCtrl.h"
 #include "game/ui/UIConfig.h"
 
 #include "engine/assets/AssetStore.h"
@@ -22,6 +23,12 @@
 #include <algorithm>
 
 GLUESORT_REGISTER_COMPONENT(UIManager, engine::Behaviour);
+
+// The board's drag input leaves alone a press that lands on a panel of the blocking layer.
+static const bool kLayersBlockPresses = InputCtrl::SetLayerLookup([](int index) -> engine::GameObject* {
+    UIManager* ui = UIManager::Instance();
+    return ui ? ui->UILayers()[index].Get() : nullptr;
+});
 
 namespace {
 constexpr const char* kLayerNames[4] = {"UILayer1", "UILayer2", "UILayer3", "UILayer4"};

@@ -1,7 +1,7 @@
 #include "game/ui/UIProgressMeter.h"
 
 #include "game/data/GameDataAdapter.h"
-#include "game/level/GameMgr.h"
+#include "game/flow/GameFlow.h"
 #include "game/helpers/HelperFunc.h"
 #include "game/play/BallMgr.h"
 #include "game/ui/ComfortMgr.h"
@@ -53,7 +53,7 @@ void UIProgressMeter::Show(size_t row, float share) {
 // After every Update, so that a win test run this frame is shown this frame.
 void UIProgressMeter::LateUpdate() {
     // Only while a level is on the board: asking for the roster between levels would make one.
-    GameMgr* game = ComfortMgr::LiveGame();
+    GameFlow* game = GameFlow::Find();
     const GameState state = game ? game->CurGameState() : GameState::None;
     const bool onBoard = state == GameState::LevelPlaying || state == GameState::None || state == GameState::Freez ||
                          state == GameState::Show || state == GameState::Rotate;

@@ -1,7 +1,7 @@
 #include "game/ui/UIStartPanel.h"
 
 #include "game/data/GameDataAdapter.h"
-#include "game/level/GameMgr.h"
+#include "game/flow/GameFlow.h"
 #include "game/helpers/HelperFunc.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UISettingSwitches.h"
@@ -68,5 +68,5 @@ void UIStartPanel::Play() {
     if (!GetGameObject()->ActiveSelf()) return;
     OnClose();
     if (UIManager* mgr = UIManager::Instance()) mgr->OpenPanel("UIMainPanel", {});
-    if (GameMgr* game = GameMgr::Instance()) game->ChangeState(GameState::LevelPlaying);
+    if (GameFlow* game = GameFlow::Find()) game->ChangeState(GameState::LevelPlaying);
 }

@@ -2,7 +2,6 @@
 
 #include "engine/core/TypeRegistry.h"
 
-#include "game/play/BallMgr.h"
 #include "game/resources/AutoDestroy.h"
 #include "game/world/ContentTools.h"
 
@@ -83,7 +82,7 @@ engine::Routine Region::SpawnObjs(int totalCount) {
             t->SetPosition(q + kDropSpread * glm::vec3(std::sin(a), 0.0f, std::cos(a)));
             if (auto* renderer = obj->GetComponent<engine::MeshRenderer>())
                 if (auto mat = GetRandomMat()) renderer->SetSharedMaterial(std::move(mat));
-            if (BallMgr* roster = BallMgr::Instance()) t->SetParent(roster->GetTransform(), true);
+            if (engine::Transform* holder = _fillHolder ? _fillHolder() : nullptr) t->SetParent(holder, true);
 
             engine::Ref<Region> self(this);
             engine::Ref<engine::GameObject> ref(obj);

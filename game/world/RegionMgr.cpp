@@ -6,8 +6,6 @@
 #include "game/data/GameSounds.h"
 #include "game/flow/EventManager.h"
 #include "game/flow/GameEvents.h"
-#include "game/level/GameMgr.h"
-#include "game/play/BallMgr.h"
 #include "game/world/Bottle.h"
 #include "game/world/Region.h"
 
@@ -102,7 +100,7 @@ void RegionMgr::BottleFadeIn(std::function<void()> callAction) {
         });
 }
 
-void RegionMgr::FreezUpdate() {
+void RegionMgr::FreezUpdate(const std::function<void()>& glueFull) {
     if (_isFreezUpdate) {
         if (Bottle* left = LeftBottle()) left->OnUpdate(true);
         if (Bottle* right = RightBottle()) right->OnUpdate(false);
@@ -129,14 +127,14 @@ void RegionMgr::FreezUpdate() {
 
     _freezScale += FreezStep * engine::Time::TimeScale();
     SetGlueSize(engine::math::Clamp01(_freezScale));
-    if (_freezScale >= 1.0f) {
-        if (BallMgr* roster = BallMgr::Instance()) roster->Freez();
-        Freez();
-        HideBottle();
-        SetPourSound(false);
-        if (GameMgr* flow = GameMgr::Instance()) flow->ChangeState(GameState::Show);
-    }
+    if (_freezScale >= 1.0f && glueFull) glueFull();
     Tool::EventManager::TriggerEvent(UISetSliderValue(_freezScale));
+}
+
+void RegionMgr::EndPour() {
+    Freez();
+    HideBottle();
+    SetPourSound(false);
 }
 
 void RegionMgr::SetPourSound(bool on) {

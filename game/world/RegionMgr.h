@@ -38,8 +38,11 @@ public:
     void ShowBottle();
     /// Slides both bottles back to where they stood; callAction runs when the right one arrives.
     void BottleFadeIn(std::function<void()> callAction);
-    /// The pouring step, once a frame while the state is Freez.
-    void FreezUpdate();
+    /// The pouring step, once a frame while the state is Freez; glueFull runs in each step that
+    /// ends with the glue full (the controller decides what follows).
+    void FreezUpdate(const std::function<void()>& glueFull);
+    /// The pour is over: the fill objects freeze onto the board, the bottles go, the pour falls silent.
+    void EndPour();
     /// Glue local scale (1, size, 1).
     void SetGlueSize(float size);
     /// Tips both bottles over (false) or back upright (true).
