@@ -12,6 +12,7 @@
 #include "game/publisher/analytics/AnalyticsManager.h"
 #include "game/play/Bead.h"
 #include "game/ui/ComfortMgr.h"
+#include "game/ui/UIConfig.h"
 #include "game/ui/UIManager.h"
 #include "game/world/CameraMgr.h"
 #include "game/world/ContentTools.h"
@@ -44,6 +45,19 @@ constexpr float kRotateSpeed = 200.0f;  // degrees per second
 constexpr float kFullTurn = 360.0f;
 constexpr float kArrivedSqrDistance = 0.01f;
 constexpr int kWinVibrationMs = 1000;
+// Where the bead waits at each level start, over the middle of the board.
+const glm::vec3 kBeadStartPosition{0.0f, 1.0f, 0.0f};
+
+// The show's timeline, in seconds of game time. After the win the balls on their regions stop and
+// the regions fill; later the bead goes and the bottles slide in.
+constexpr float kShowStillDelay = 0.5f;
+constexpr float kShowBottlesDelay = 2.0f;
+// As the board turns the camera pulls back this far, over this long.
+constexpr float kPullBackDistance = 1.5f;
+constexpr float kPullBackSeconds = 0.5f;
+// After the turn the success panel waits, then the win effect plays for a while.
+constexpr float kSuccessPanelDelay = 1.0f;
+constexpr float kWinEffectSeconds = 3.0f;
 
 std::string LevelSceneName(int level) { return "Level_" + std::to_string(level); }
 }  // namespace
@@ -112,14 +126,14 @@ bool GameMgr::Restart() {
             // What a lost level and its retry would do, in that order: the failure reported, the
             // level panel closed, the same level started (which reports its start).
             ReportLevelFailed();
-            if (ui) ui->ClosePanel("UIMainPanel");
+            if (ui) ui->ClosePanel(UIConfig::kMainPanel);
             break;
         case GameState::LevelFail:
-            if (ui) ui->ClosePanel("UIFailPanel");
+            if (ui) ui->ClosePanel(UIConfig::kFailPanel);
             break;
         default: return false;
     }
-    if (ui && ui->GetPanelTrans("UIComfortSheet")) ui->ClosePanel("UIComfortSheet");
+    if (ui && ui->GetPanelTrans(UIConfig::kComfortSheet)) ui->ClosePanel(UIConfig::kComfortSheet);
     ChangeState(GameState::LevelStart);
     return true;
 }
@@ -201,9 +215,9 @@ void GameMgr::LevelStart() {
     if (BallMgr* roster = BallMgr::Instance()) roster->Initi();
     if (Bead* bead = Bead::Instance()) {
         bead->GetGameObject()->SetActive(true);
-        bead->GetTransform()->SetPosition({0.0f, 1.0f, 0.0f});
+        bead->GetTransform()->SetPosition(kBeadStartPosition);
     }
-    OpenPanel("UIStartPanel");
+    OpenPanel(UIConfig::kStartPanel);
     SetEffectsActive(false, false);
     if (CameraMgr* camera = _cameraMgr.Get()) camera->ResetPos();
     if (auto* level = LevelAnalytics()) level->ProgressionStart();
@@ -231,12 +245,12 @@ void GameMgr::LevelPlayingUpdate() {
 void GameMgr::NoneEnter() {
     engine::Ref<GameMgr> self(this);
     engine::Sequence::Create()
-        .AppendInterval(0.5f)
+        .AppendInterval(kShowStillDelay)
         .AppendCallback([] {
             if (BallMgr* roster = BallMgr::Instance()) roster->DisableAllBall();
             if (RegionMgr* regions = RegionMgr::Instance()) regions->FillRegions();
         })
-        .AppendInterval(2.0f)
+        .AppendInterval(kShowBottlesDelay)
         .AppendCallback([self] {
             if (Bead* bead = Bead::Instance()) bead->GetGameObject()->SetActive(false);
             Tool::EventManager::TriggerEvent(UIShowSlider{});
@@ -294,7 +308,7 @@ void GameMgr::ShowUpdate() {
 void GameMgr::RotateEnter() {
     for (const auto& effect : _shinEffects)
         if (engine::GameObject* g = effect.Get()) g->SetActive(true);
-    if (CameraMgr* camera = _cameraMgr.Get()) camera->FadeIn(1.5f, 0.5f);
+    if (CameraMgr* camera = _cameraMgr.Get()) camera->FadeIn(kPullBackDistance, kPullBackSeconds);
 }
 
 void GameMgr::RotateUpdate() {
@@ -312,20 +326,20 @@ void GameMgr::RotateUpdate() {
 
 void GameMgr::LevelWinEnter() {
     _isGameOver = true;
-    ClosePanel("UIMainPanel");
+    ClosePanel(UIConfig::kMainPanel);
     if (auto* level = LevelAnalytics()) level->ProgressionComplete();
     VibrationManager::Vibrate(kWinVibrationMs);
     GameSounds::Cue(GameSounds::Win);
     engine::Ref<GameMgr> self(this);
     engine::Sequence::Create()
-        .AppendInterval(1.0f)
+        .AppendInterval(kSuccessPanelDelay)
         .AppendCallback([self] {
             GameMgr* g = self.Get();
             if (!g) return;
-            g->OpenPanel("UISucessPanel");
+            g->OpenPanel(UIConfig::kSucessPanel);
             if (engine::GameObject* win = g->_winEffect.Get()) win->SetActive(true);
         })
-        .AppendInterval(3.0f)
+        .AppendInterval(kWinEffectSeconds)
         .AppendCallback([self] {
             if (GameMgr* g = self.Get())
                 if (engine::GameObject* win = g->_winEffect.Get()) win->SetActive(false);
@@ -333,8 +347,8 @@ void GameMgr::LevelWinEnter() {
 }
 
 void GameMgr::LevelFailEnter() {
-    ClosePanel("UIMainPanel");
-    OpenPanel("UIFailPanel");
+    ClosePanel(UIConfig::kMainPanel);
+    OpenPanel(UIConfig::kFailPanel);
     GameSounds::Cue(GameSounds::Fail);
     ReportLevelFailed();
 }

@@ -36,12 +36,12 @@ engine::Transform* PressTarget(engine::GameObject* go, bool isChild) {
 void UIBase::OnOpen(const UIArgs&) { GetGameObject()->SetActive(true); }
 
 void UIBase::OnClose() {
-    OnPlayAudio("1005");
+    OnPlayAudio(kCloseAudioId);
     GetGameObject()->SetActive(false);
 }
 
 void UIBase::OnDelete(bool openNew) {
-    OnPlayAudio("1005");
+    OnPlayAudio(kCloseAudioId);
     if (UIManager* mgr = UIManager::Instance()) mgr->DeletePanel(PanelName, openNew);
 }
 
@@ -116,11 +116,11 @@ void UIBase::AddSwitchClicks(const std::shared_ptr<UISettingSwitches>& switches)
     auto on = [switches](void (UISettingSwitches::*action)()) {
         return [switches, action](engine::GameObject*) { ((*switches).*action)(); };
     };
-    AddClickEvent(switches->_settingObj.Get(), on(&UISettingSwitches::Toggle), true, false, "1009");
-    AddClickEvent(switches->_soundOn.Get(), on(&UISettingSwitches::SoundOff), true, false, "1009");
-    AddClickEvent(switches->_soundClose.Get(), on(&UISettingSwitches::SoundOn), true, false, "1009");
-    AddClickEvent(switches->_shockOn.Get(), on(&UISettingSwitches::ShockOff), true, false, "1009");
-    AddClickEvent(switches->_shockClose.Get(), on(&UISettingSwitches::ShockOn), true, false, "1009");
+    AddClickEvent(switches->_settingObj.Get(), on(&UISettingSwitches::Toggle), true, false, kClickAudioId);
+    AddClickEvent(switches->_soundOn.Get(), on(&UISettingSwitches::SoundOff), true, false, kClickAudioId);
+    AddClickEvent(switches->_soundClose.Get(), on(&UISettingSwitches::SoundOn), true, false, kClickAudioId);
+    AddClickEvent(switches->_shockOn.Get(), on(&UISettingSwitches::ShockOff), true, false, kClickAudioId);
+    AddClickEvent(switches->_shockClose.Get(), on(&UISettingSwitches::ShockOn), true, false, kClickAudioId);
 }
 
 void UIBase::InitPanel(const std::string& path, const std::string& panelName, engine::Transform* tr, UIArgs objs) {

@@ -22,6 +22,8 @@ struct UISettingSwitches;
 
 /// The sound id the panels hand to OnPlayAudio for their clicks.
 inline constexpr const char* kClickAudioId = "1009";
+/// The sound id a panel hands to OnPlayAudio as it closes or is deleted; it has no sound.
+inline constexpr const char* kCloseAudioId = "1005";
 
 class UIBase : public engine::Behaviour {
 public:
@@ -62,7 +64,7 @@ protected:
     void AddDragEvent(engine::GameObject* go, DragCallback dragCall);
     void AddDragEndEvent(engine::GameObject* go, DragCallback dragEndCall);
 
-    /// Clicks (pressed animation, sound "1009") on the settings button and the four switch pictures.
+    /// Clicks (pressed animation, the click sound) on the settings button and the four switch pictures.
     void AddSwitchClicks(const std::shared_ptr<UISettingSwitches>& switches);
 
     /// Loads path + panelName, clones it under tr filling it, then calls OnLoadSucess.

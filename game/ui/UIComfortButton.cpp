@@ -4,6 +4,7 @@
 #include "game/flow/GameFlow.h"
 #include "game/ui/ComfortMgr.h"
 #include "game/ui/EventTriggerListener.h"
+#include "game/ui/UIConfig.h"
 #include "game/ui/UIManager.h"
 
 #include "engine/core/GameObject.h"
@@ -42,7 +43,7 @@ void UIComfortButton::Click() {
     if (_action == "Restart") {
         ComfortMgr::Restart();
     } else if (_action == "Settings") {
-        if (UIManager* ui = UIManager::Instance()) ui->OpenPanel("UIComfortSheet");
+        if (UIManager* ui = UIManager::Instance()) ui->OpenPanel(UIConfig::kComfortSheet);
     } else {
         engine::Log::Error("UIComfortButton: {} has no action named '{}'", GetGameObject()->Name(), _action);
     }

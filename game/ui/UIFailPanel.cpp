@@ -35,9 +35,9 @@ void UIFailPanel::OnInit() {
     };
     AddClickEvent(coninue.Get(), [self](engine::GameObject*) {
         if (UIFailPanel* panel = self.Get()) panel->Retry();
-    }, true, false, "1009");
-    AddClickEvent(_unActiveObj.Get(), close, false, false, "1009");
-    AddClickEvent(noThanks.Get(), close, true, false, "1009");
+    }, true, false, kClickAudioId);
+    AddClickEvent(_unActiveObj.Get(), close, false, false, kClickAudioId);
+    AddClickEvent(noThanks.Get(), close, true, false, kClickAudioId);
 }
 
 void UIFailPanel::OnOpen(const UIArgs& objs) {

@@ -48,9 +48,9 @@ void UIMainPanel::OnInit() {
             if (UIMainPanel* panel = self.Get()) panel->ChooseKind(kind);
         };
     };
-    if (engine::Image* left = _leftImage.Get()) AddClickEvent(left->GetGameObject(), choose(BallType::Left), false, false, "1009");
+    if (engine::Image* left = _leftImage.Get()) AddClickEvent(left->GetGameObject(), choose(BallType::Left), false, false, kClickAudioId);
     if (engine::Image* right = _rightImage.Get())
-        AddClickEvent(right->GetGameObject(), choose(BallType::Right), false, false, "1009");
+        AddClickEvent(right->GetGameObject(), choose(BallType::Right), false, false, kClickAudioId);
 }
 
 void UIMainPanel::OnOpen(const UIArgs& objs) {

@@ -264,7 +264,7 @@ int UIManager::GetActiveCount() const {
     int count = 0;
     for (const auto& [name, panel] : _allPanels) {
         const UIBase* p = panel.Get();
-        if (name == "UIStartPanel" || (p && p->GetGameObject()->ActiveInHierarchy())) ++count;
+        if (name == UIConfig::kStartPanel || (p && p->GetGameObject()->ActiveInHierarchy())) ++count;
     }
     return count;
 }
@@ -273,7 +273,7 @@ int UIManager::GetActivePanelCount() const {
     int count = 0;
     for (const auto& [name, panel] : _allPanels) {
         const UIBase* p = panel.Get();
-        if (name != "UIMainPanel" && p && p->GetGameObject()->ActiveSelf()) ++count;
+        if (name != UIConfig::kMainPanel && p && p->GetGameObject()->ActiveSelf()) ++count;
     }
     return count;
 }

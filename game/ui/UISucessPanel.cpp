@@ -34,10 +34,10 @@ void UISucessPanel::OnInit() {
     engine::Ref<UISucessPanel> self(this);
     AddClickEvent(coninue.Get(), [self](engine::GameObject*) {
         if (UISucessPanel* panel = self.Get()) panel->NextLevel();
-    }, true, false, "1009");
+    }, true, false, kClickAudioId);
     AddClickEvent(_unActive.Get(), [self](engine::GameObject*) {
         if (UISucessPanel* panel = self.Get()) panel->OnClose();
-    }, true, false, "1009");
+    }, true, false, kClickAudioId);
 }
 
 void UISucessPanel::OnOpen(const UIArgs& objs) {

@@ -107,7 +107,7 @@ void RegionMgr::FreezUpdate(const std::function<void()>& glueFull) {
     }
     if (_isRotate)
         if (engine::Transform* board = RotateTarget())
-            board->Rotate(glm::vec3(0.0f, 0.0f, 1.0f), 100.0f * engine::Time::DeltaTime(), engine::Space::Self);
+            board->Rotate(glm::vec3(0.0f, 0.0f, 1.0f), PourRotateSpeed * engine::Time::DeltaTime(), engine::Space::Self);
 
     const bool holdFree = ComfortSettings::HoldFree();
     // Hold-free: a tap starts the pour and the next tap stops it.

@@ -29,6 +29,9 @@ public:
     /// How far to the side the bottles start their slide-in, and how long it takes.
     static constexpr float BottleOffset = 2.0f;
     static constexpr float BottleFadeTime = 0.5f;
+    /// Degrees per second the pouring step turns the board once StartRotate has been called (the
+    /// show's own turn afterwards is the controller's and faster).
+    static constexpr float PourRotateSpeed = 100.0f;
 
     /// A spawn point for a ball of the kind: above the region of the other kind.
     glm::vec3 GetPos(BallType ballType) const;
