@@ -212,8 +212,8 @@ void GameMgr::LevelStart() {
     _rotateAngle = 0.0f;
     _isWin = false;
     _isGameOver = false;
-    if (BallMgr* roster = BallMgr::Instance()) roster->Initi();
-    if (Bead* bead = Bead::Instance()) {
+    if (BallMgr* roster = BallMgr::Find()) roster->Initi();
+    if (Bead* bead = Bead::Find()) {
         bead->GetGameObject()->SetActive(true);
         bead->GetTransform()->SetPosition(kBeadStartPosition);
     }
@@ -232,7 +232,7 @@ void GameMgr::LevelPlayingUpdate() {
     if (_checkTime < kWinTestPeriod) return;
     _checkTime -= kWinTestPeriod;
     if (_isWin) return;
-    BallMgr* roster = BallMgr::Instance();
+    BallMgr* roster = BallMgr::Find();
     _isWin = roster && roster->CheckGameWin();
     if (_isWin && !_isGameOver) {
         _isGameOver = true;
@@ -247,14 +247,14 @@ void GameMgr::NoneEnter() {
     engine::Sequence::Create()
         .AppendInterval(kShowStillDelay)
         .AppendCallback([] {
-            if (BallMgr* roster = BallMgr::Instance()) roster->DisableAllBall();
-            if (RegionMgr* regions = RegionMgr::Instance()) regions->FillRegions();
+            if (BallMgr* roster = BallMgr::Find()) roster->DisableAllBall();
+            if (RegionMgr* regions = RegionMgr::Find()) regions->FillRegions();
         })
         .AppendInterval(kShowBottlesDelay)
         .AppendCallback([self] {
-            if (Bead* bead = Bead::Instance()) bead->GetGameObject()->SetActive(false);
+            if (Bead* bead = Bead::Find()) bead->GetGameObject()->SetActive(false);
             Tool::EventManager::TriggerEvent(UIShowSlider{});
-            RegionMgr* regions = RegionMgr::Instance();
+            RegionMgr* regions = RegionMgr::Find();
             if (!regions) return;
             regions->ShowBottle();
             regions->BottleFadeIn([self] {
@@ -265,7 +265,7 @@ void GameMgr::NoneEnter() {
 
 void GameMgr::FreezUpdate() {
     engine::Ref<GameMgr> self(this);
-    if (RegionMgr* regions = RegionMgr::Instance())
+    if (RegionMgr* regions = RegionMgr::Find())
         regions->FreezUpdate([self] {
             if (GameMgr* g = self.Get()) g->OnGlueFull();
         });
@@ -274,8 +274,8 @@ void GameMgr::FreezUpdate() {
 // The glue has filled the board: the balls on their regions are frozen onto it before the board
 // hands over its own riders, and the flight starts.
 void GameMgr::OnGlueFull() {
-    if (BallMgr* roster = BallMgr::Instance()) roster->Freez();
-    if (RegionMgr* regions = RegionMgr::Instance()) regions->EndPour();
+    if (BallMgr* roster = BallMgr::Find()) roster->Freez();
+    if (RegionMgr* regions = RegionMgr::Find()) regions->EndPour();
     ChangeState(GameState::Show);
 }
 
@@ -287,7 +287,7 @@ void GameMgr::ShowEnter() {
 }
 
 void GameMgr::ShowUpdate() {
-    RegionMgr* regions = RegionMgr::Instance();
+    RegionMgr* regions = RegionMgr::Find();
     engine::Transform* board = regions ? regions->RotateTarget() : nullptr;
     engine::Transform* target = _targetShow.Get();
     // Without a target the board turns where it stands.
@@ -316,7 +316,7 @@ void GameMgr::RotateUpdate() {
     const bool last = _rotateAngle + step >= kFullTurn;
     const float turn = last ? kFullTurn - _rotateAngle : step;
     _rotateAngle += turn;
-    if (RegionMgr* regions = RegionMgr::Instance())
+    if (RegionMgr* regions = RegionMgr::Find())
         if (engine::Transform* board = regions->RotateTarget())
             board->Rotate(glm::vec3(0.0f, 0.0f, 1.0f), turn, engine::Space::Self);
     if (last) _fsm->ChangeState(GameState::LevelWin);

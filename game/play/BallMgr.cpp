@@ -24,7 +24,7 @@ GLUESORT_REGISTER_COMPONENT(BallMgr, engine::Behaviour);
 
 // A win's fill objects are the roster's children, as its balls are, and go with the level scene.
 static const bool kRosterHoldsTheFill = Region::SetFillHolderLookup([]() -> engine::Transform* {
-    BallMgr* roster = BallMgr::Instance();
+    BallMgr* roster = BallMgr::Find();
     return roster ? roster->GetTransform() : nullptr;
 });
 
@@ -81,7 +81,7 @@ engine::Routine BallMgr::SpawnBall(::BallType ballType) {
         for (int i = 0; i < BatchSize; ++i) {
             engine::GameObject* go = engine::Instantiate(*item.Template);
             engine::Transform* t = go->GetTransform();
-            RegionMgr* regions = RegionMgr::Instance();
+            RegionMgr* regions = RegionMgr::Find();
             t->SetPosition(regions ? regions->GetPos(ballType) : GetTransform()->Position());
             t->SetLocalScale(glm::vec3(1.0f) * _scale);
             float x = random.Range(0.0f, 360.0f);
@@ -149,7 +149,7 @@ void BallMgr::DisableAllBall() {
 }
 
 void BallMgr::Freez() {
-    RegionMgr* regions = RegionMgr::Instance();
+    RegionMgr* regions = RegionMgr::Find();
     engine::Transform* board = regions ? regions->RotateTarget() : nullptr;
     if (!board) return;
     std::vector<engine::Transform*> riders;

@@ -83,7 +83,7 @@ void Bead::SetParticlesActive(bool active) {
 }
 
 void Bead::SetColor() {
-    ContentTools* content = ContentTools::Instance();
+    ContentTools* content = ContentTools::Find();
     const ContentTools::ColorList* colors = content ? content->GetBeadColors(GameDataAdapter::GetLevel()) : nullptr;
     if (!colors) return;
     if (!_borderSprite || !_topMaterial) return;
@@ -92,7 +92,7 @@ void Bead::SetColor() {
 }
 
 void Bead::OnClickEnter(const glm::vec3&) {
-    ContentTools* content = ContentTools::Instance();
+    ContentTools* content = ContentTools::Find();
     const ContentTools::MaterialList* materials = content ? content->GetBallMaterials(_ballType) : nullptr;
     if (!materials) return;
     const engine::Ref<engine::GameObject> particles[] = {_particle1, _particle2};

@@ -60,7 +60,7 @@ void UIMainPanel::OnOpen(const UIArgs& objs) {
     if (engine::Text* text = _levelText.Get()) text->SetText("LEVEL " + std::to_string(GameDataAdapter::RealLevel()));
     // The catalogue has every level's pictures once the game has started; before that the
     // pictures stay as they are.
-    const ContentTools* content = ContentTools::Instance();
+    const ContentTools* content = ContentTools::Find();
     if (const auto* pictures = content ? content->GetLevelSprites(GameDataAdapter::GetLevel()) : nullptr) {
         const engine::Ref<engine::Image>* images[3] = {&_refIcon, &_leftImage, &_rightImage};
         for (size_t i = 0; i < 3 && i < pictures->size(); ++i)

@@ -110,7 +110,7 @@ std::vector<engine::GameObject*> Region::GetFillObjects() const {
 }
 
 std::shared_ptr<engine::Material> Region::GetRandomMat() const {
-    ContentTools* content = ContentTools::Instance();
+    ContentTools* content = ContentTools::Find();
     const ContentTools::MaterialList* mats = content ? content->GetBallMaterials(_ballType) : nullptr;
     if (!mats || mats->empty()) return nullptr;
     return (*mats)[engine::Random::Shared().Range(0, static_cast<int>(mats->size()))];
