@@ -5,7 +5,6 @@
 #include "game/resources/AssetManager.h"
 #include "game/ui/EventTriggerListener.h"
 #include "game/ui/UIButtonEffect.h"
-#include "game/ui/UIManager.h"
 #include "game/ui/UISettingSwitches.h"
 
 #include "engine/assets/Template.h"
@@ -42,7 +41,7 @@ void UIBase::OnClose() {
 
 void UIBase::OnDelete(bool openNew) {
     OnPlayAudio(kCloseAudioId);
-    if (UIManager* mgr = UIManager::Instance()) mgr->DeletePanel(PanelName, openNew);
+    if (UIPanelHost* mgr = UIPanelHost::Current()) mgr->DeletePanel(PanelName, openNew);
 }
 
 void UIBase::OnPlayAudio(const std::string& audioId) {
@@ -158,7 +157,7 @@ void UIBase::OnAdaptation(engine::Transform* tr) {
         return;
     }
     mask->GetGameObject()->SetActive(false);
-    UIManager* mgr = UIManager::Instance();
+    const UIPanelHost* mgr = UIPanelHost::Current();
     if (!mgr || mgr->IsNormalScreen()) return;
     tr->SetLocalPosition({pos.x, pos.y - 40.0f, pos.z});
     mask->GetGameObject()->SetActive(true);

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -24,6 +25,31 @@ struct UISettingSwitches;
 inline constexpr const char* kClickAudioId = "1009";
 /// The sound id a panel hands to OnPlayAudio as it closes or is deleted; it has no sound.
 inline constexpr const char* kCloseAudioId = "1005";
+
+/// What a panel asks of the panel manager that holds it: the manager opens panels and a panel has
+/// it delete itself, so the panel knows the manager only through this. The manager installs the
+/// lookup.
+class UIPanelHost {
+public:
+    /// The panel manager bound now, or null.
+    static UIPanelHost* Current() { return _current ? _current() : nullptr; }
+
+    /// Destroys a loaded panel and forgets it.
+    virtual void DeletePanel(std::string_view panel, bool opennNew) = 0;
+    /// Not a long screen: the height holds the width fewer than two whole times.
+    virtual bool IsNormalScreen() const = 0;
+
+protected:
+    using Lookup = UIPanelHost* (*)();
+    static bool SetLookup(Lookup lookup) {
+        _current = lookup;
+        return true;
+    }
+    ~UIPanelHost() = default;
+
+private:
+    inline static Lookup _current = nullptr;
+};
 
 class UIBase : public engine::Behaviour {
 public:

@@ -24,6 +24,9 @@
 
 GLUESORT_REGISTER_COMPONENT(UIManager, engine::Behaviour);
 
+// The panels reach their manager through the host they know.
+const bool UIManager::_hostsPanels = UIPanelHost::SetLookup([]() -> UIPanelHost* { return UIManager::Instance(); });
+
 // The board's drag input leaves alone a press that lands on a panel of the blocking layer.
 static const bool kLayersBlockPresses = InputCtrl::SetLayerLookup([](int index) -> engine::GameObject* {
     UIManager* ui = UIManager::Instance();
