@@ -127,7 +127,7 @@ void UIBase::InitPanel(const std::string& path, const std::string& panelName, en
     engine::Ref<engine::Transform> parent(tr);
     const std::string fullPath = path + panelName;
     AssetManager::LoadAssetAsync(fullPath, [self, parent, panelName, fullPath, objs = std::move(objs)](
-                                               std::shared_ptr<engine::Asset> asset) {
+                                               const std::shared_ptr<engine::Asset>& asset) {
         UIBase* panel = self.Get();
         if (!panel) return;
         auto tmpl = std::dynamic_pointer_cast<engine::Template>(asset);

@@ -65,7 +65,7 @@ UIBase* UIManager::GetPanelTrans(std::string_view panelName) const { return Find
 template <class F, class... A>
 void UIManager::Notify(const std::vector<std::pair<int, F>>& list, A&&... args) {
     // A listener may add or remove listeners: call the ones registered when the call began.
-    const std::vector<std::pair<int, F>> calls = list;
+    const std::vector<std::pair<int, F>> calls = list;  // NOLINT(performance-unnecessary-copy-initialization)
     for (const auto& [id, call] : calls)
         if (call) call(args...);
 }
