@@ -7,7 +7,7 @@
 #include "game/ui/AtlasManager.h"
 #include "game/world/Region.h"
 #include "game/world/RegionMgr.h"
-#include "game/world/LevelSceneCheck.h"
+#include "game/level/LevelSceneCheck.h"
 
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/Template.h"

@@ -25,6 +25,7 @@
 
 // SDL keeps a D-Bus session connection that it never fully frees at exit (SDL 2.26); it is not ours
 // to free, so sanitizer builds do not count it as a leak.
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the name LeakSanitizer calls; it must be this one.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
 
 namespace {

@@ -1,11 +1,12 @@
 #include "bot/Autoplayer.h"
 
 #include "game/data/GameDataAdapter.h"
-#include "game/flow/GameMgr.h"
+#include "game/level/GameMgr.h"
 #include "game/play/Ball.h"
 #include "game/play/BallMgr.h"
 #include "game/play/Bead.h"
 #include "game/ui/UIBase.h"
+#include "game/ui/UIConfig.h"
 
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -83,7 +84,7 @@ void Autoplayer::Tick(double now) {
         return;
     }
 
-    UIBase* start = _scene.OpenPanel("UIStartPanel");
+    UIBase* start = _scene.OpenPanel(UIConfig::kStartPanel);
     if (!_inLevel) {
         if (!start || state != GameState::LevelStart) {
             if (now - _lastLevelEnded > _settings.startBudget)
@@ -124,7 +125,7 @@ void Autoplayer::Tick(double now) {
                 break;
             }
             const bool won = state == GameState::LevelWin;
-            UIBase* panel = _scene.OpenPanel(won ? "UISucessPanel" : "UIFailPanel");
+            UIBase* panel = _scene.OpenPanel(won ? UIConfig::kSucessPanel : UIConfig::kFailPanel);
             if (panel && Tap(SceneReader::Child(panel, "Active/Continue"))) {
                 _resultPressed = true;
                 _resultWon = won;
@@ -297,7 +298,7 @@ bool Autoplayer::Holds(BallType kind, double now) {
     if (bead && bead->CurBallType() == kind) return true;
     // Ask once, then look again: the button may still be sliding in.
     if (now - _switchAsked > 0.5) {
-        UIBase* panel = _scene.OpenPanel("UIMainPanel");
+        UIBase* panel = _scene.OpenPanel(UIConfig::kMainPanel);
         if (Tap(SceneReader::Child(panel, kind == BallType::Left ? "Active/Left" : "Active/Right"))) _switchAsked = now;
     }
     return false;

@@ -1,6 +1,6 @@
 #include "bot/SceneReader.h"
 
-#include "game/flow/GameMgr.h"
+#include "game/level/GameMgr.h"
 #include "game/play/Ball.h"
 #include "game/play/BallMgr.h"
 #include "game/play/Bead.h"

@@ -1,7 +1,7 @@
 #include "bot/StateHash.h"
 
 #include "game/data/GameDataAdapter.h"
-#include "game/flow/GameMgr.h"
+#include "game/level/GameMgr.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"

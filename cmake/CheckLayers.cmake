@@ -51,15 +51,26 @@ function(refuse_includes pattern what)
 endfunction()
 
 # Game subsystems stand on the engine. The flow machinery stands on nothing else of the game; the
-# machinery subsystems never include the level's play (controller, play, world, ui), which stands
-# on all of them.
+# machinery subsystems never include the level (its top, ui, play, world), which stands on all of
+# them.
 file(GLOB_RECURSE files ${ROOT}/game/flow/*.h ${ROOT}/game/flow/*.cpp)
-list(FILTER files EXCLUDE REGEX "/GameMgr\\.(h|cpp)$")
-refuse_includes("(game/)?((data|play|world|ui|resources|helpers|publisher)/|flow/GameMgr)"
+refuse_includes("(game/)?(data|play|world|ui|level|resources|helpers|publisher)/"
                 "game/flow may not include another game subsystem" ${files})
 foreach(module data helpers resources publisher)
   file(GLOB_RECURSE files ${ROOT}/game/${module}/*.h ${ROOT}/game/${module}/*.cpp)
-  refuse_includes("(game/)?((play|world|ui)/|flow/GameMgr)" "game/${module} may not include the level's play" ${files})
+  refuse_includes("(game/)?(play|world|ui|level)/" "game/${module} may not include the level" ${files})
+endforeach()
+
+# Inside the level, one direction: level (the controller and what only it ties together) over ui
+# (the panels) over play (the balls, the bead, the finger) over world (the board: regions, bottles,
+# content, camera). A lower part reaches a higher one only through the flow machinery (GameFlow,
+# the event bus) or a lookup the higher part installs.
+set(above_ui "level")
+set(above_play "level|ui")
+set(above_world "level|ui|play")
+foreach(module ui play world)
+  file(GLOB_RECURSE files ${ROOT}/game/${module}/*.h ${ROOT}/game/${module}/*.cpp)
+  refuse_includes("(game/)?(${above_${module}})/" "game/${module} may not include a part of the level above it" ${files})
 endforeach()
 
 # The autoplayer and the run's watchers stand on the game and the engine: nothing there includes

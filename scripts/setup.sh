@@ -18,6 +18,7 @@ GLUESORT_PACKAGES=(
   librsvg2-bin sox                       # the store's pictures and sounds are made at build (art/)
   nettle-dev libcurl4-gnutls-dev zlib1g-dev   # analytics: signing, HTTP and gzip bodies
   xvfb x11-utils                         # bench/run startup: the windowed start-up under Xvfb
+  clang-format-14 clang-tidy-14          # the style and lint checks ./test runs
 )
 
 missing=()

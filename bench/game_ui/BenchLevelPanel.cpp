@@ -1,7 +1,7 @@
 // The level panel of the running game on a 1080 x 2340 phone: one frame of its pointer routing and
 // layout with a finger moving over the kind buttons, and the draw calls of a level frame with the
 // panel open (the board, the balls and the interface).
-#include "game/flow/GameMgr.h"
+#include "game/level/GameMgr.h"
 #include "game/ui/UIBase.h"
 #include "game/ui/UIManager.h"
 

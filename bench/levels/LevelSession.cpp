@@ -1,7 +1,7 @@
 #include "bench/levels/LevelSession.h"
 
 #include "game/data/GameDataAdapter.h"
-#include "game/flow/GameMgr.h"
+#include "game/level/GameMgr.h"
 #include "game/play/Ball.h"
 #include "game/play/BallMgr.h"
 #include "game/world/RegionMgr.h"

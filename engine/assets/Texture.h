@@ -29,7 +29,7 @@ public:
     /// The largest picture read: at most this many pixels a side...
     static constexpr uint64_t kMaxSide = 8192;
     /// ...and this many in all (64 MiB of pixels).
-    static constexpr uint64_t kMaxPixels = 4096 * 4096;
+    static constexpr uint64_t kMaxPixels = uint64_t{4096} * 4096;
 
     /// Decodes PNG or JPEG bytes (told by their signature); false, with the reason in why, when they
     /// are neither, are damaged or hold a picture past the size limits.

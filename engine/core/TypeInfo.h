@@ -194,7 +194,7 @@ public:
         static_assert(std::is_base_of_v<C, T>, "the member must belong to the registered type or a base");
         using Tr = FieldTraits<std::remove_cv_t<V>>;
         FieldInfo f;
-        f.name = name;
+        f.name = std::move(name);
         f.kind = Tr::kind;
         f.typeName = Tr::TypeName();
         f.read = [member](void* obj, const nlohmann::json& j, FieldReader& r, const std::string& where) {
@@ -214,7 +214,7 @@ public:
         using V = std::remove_cvref_t<decltype((std::declval<const T&>().*getter)())>;
         using Tr = FieldTraits<V>;
         FieldInfo f;
-        f.name = name;
+        f.name = std::move(name);
         f.kind = Tr::kind;
         f.typeName = Tr::TypeName();
         f.read = [getter, setter](void* obj, const nlohmann::json& j, FieldReader& r, const std::string& where) {

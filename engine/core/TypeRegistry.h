@@ -53,8 +53,11 @@ void TypeRegistry::RegisterEnum(std::string name, std::vector<std::pair<std::str
 namespace detail {
 /// Runs a registration while static objects are made, so the table is complete before main.
 struct TypeRegistrar {
+    // A static registration object, never copied or moved: the template cannot hide a copy.
     template <class F>
-    explicit TypeRegistrar(F&& f) { f(TypeRegistry::Instance()); }
+    explicit TypeRegistrar(F&& f) {  // NOLINT(bugprone-forwarding-reference-overload)
+        f(TypeRegistry::Instance());
+    }
 };
 }  // namespace detail
 

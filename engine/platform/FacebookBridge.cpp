@@ -9,7 +9,8 @@ std::unique_ptr<FacebookBridge> g_desktop = std::make_unique<FacebookBridge>();
 FacebookBridge* g_facebook = nullptr;
 }  // namespace
 
-void FacebookBridge::Init(std::function<void()> onInitComplete) {
+// An override may keep the callback to run later, when its SDK answers: it takes its own copy.
+void FacebookBridge::Init(std::function<void()> onInitComplete) {  // NOLINT(performance-unnecessary-value-param)
     ++_initCalls;
     _initialized = true;
     if (onInitComplete) onInitComplete();

@@ -17,10 +17,15 @@ bool GameIsQuitting();
 std::string SimpleTypeName(const std::type_info& type);
 }  // namespace singleton_detail
 
-/// Base of the game's managers: `T::Instance()` finds the one live T in the loaded scenes, or makes one.
+/// Base of the game's managers: `T::Instance()` finds the one live T in the loaded scenes, or makes one;
+/// `T::Find()` only finds.
 template <class T>
 class Singleton : public engine::Behaviour {
 public:
+    /// The live instance as Instance() finds it (further ones lose their whole object), but never made:
+    /// null when the loaded scenes hold none, for callers that mean "if there is one".
+    static T* Find();
+
     /// The live instance: the remembered one, else the first found (further ones lose their whole
     /// object), else a new one on an object named "[singleton]" + the class name. Null while quitting.
     static T* Instance();
@@ -46,21 +51,30 @@ private:
 };
 
 template <class T>
-T* Singleton<T>::Instance() {
+T* Singleton<T>::Find() {
     if (RefreshQuitting()) return nullptr;
 
     std::lock_guard<std::recursive_mutex> guard(_lock);
     if (!_instance) {
         std::vector<T*> found = engine::FindObjectsOfType<T>();
-        if (!found.empty()) {
-            _instance = found.front();
-            for (size_t i = 1; i < found.size(); ++i) engine::Destroy(found[i]->GetGameObject());
-        } else if (!RefreshQuitting()) {
-            engine::GameObject* go = engine::GameObject::Create("[singleton]" + singleton_detail::SimpleTypeName(typeid(T)));
-            _instance = go->AddComponent<T>();
-        }
-        if (PersistBetweenScenes)
-            if (T* live = _instance.Get()) engine::DontDestroyOnLoad(live->GetGameObject());
+        if (found.empty()) return nullptr;
+        _instance = found.front();
+        for (size_t i = 1; i < found.size(); ++i) engine::Destroy(found[i]->GetGameObject());
+        if (PersistBetweenScenes) engine::DontDestroyOnLoad(found.front()->GetGameObject());
     }
+    return _instance.Get();
+}
+
+template <class T>
+T* Singleton<T>::Instance() {
+    if (RefreshQuitting()) return nullptr;
+
+    std::lock_guard<std::recursive_mutex> guard(_lock);
+    if (T* live = Find()) return live;
+    if (RefreshQuitting()) return nullptr;
+    engine::GameObject* go = engine::GameObject::Create("[singleton]" + singleton_detail::SimpleTypeName(typeid(T)));
+    _instance = go->AddComponent<T>();
+    if (PersistBetweenScenes)
+        if (T* live = _instance.Get()) engine::DontDestroyOnLoad(live->GetGameObject());
     return _instance.Get();
 }

@@ -34,7 +34,8 @@ public:
     }
     /// Removes the first equal record; derived tables hear of it also when nothing was removed.
     void Remove(const T& t) {
-        T removed = t;
+        // t may be the stored record itself, which the erase below destroys; the listeners get a copy.
+        T removed = t;  // NOLINT(performance-unnecessary-copy-initialization)
         auto it = std::find(_objects.begin(), _objects.end(), t);
         if (it != _objects.end()) _objects.erase(it);
         OnRemoveObject(removed);

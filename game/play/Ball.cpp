@@ -41,13 +41,13 @@ glm::vec3 Ball::PathMove(const glm::vec3& p0, const glm::vec3& p1, const glm::ve
 }
 
 glm::vec3 Ball::TargetPoint() {
-    Bead* bead = Bead::Instance();
+    Bead* bead = Bead::Find();
     glm::vec3 base = bead ? bead->GetTransform()->Position() : glm::vec3(0.0f);
     return base + glm::vec3(0.0f, 2.0f, 0.0f);
 }
 
 void Ball::Start() {
-    ContentTools* content = ContentTools::Instance();
+    ContentTools* content = ContentTools::Find();
     const ContentTools::MaterialList* materials = content ? content->GetBallMaterials(_ballType) : nullptr;
     if (!materials || materials->empty()) return;
     const auto& picked = (*materials)[engine::Random::Shared().Range(0, static_cast<int>(materials->size()))];
@@ -61,7 +61,7 @@ void Ball::Fly() {
     _isFly = true;
     _isSet = true;
     _flyDirVector3 = TargetPoint() - CenterPos();
-    if (Bead* bead = Bead::Instance()) GetTransform()->SetParent(bead->GetTransform(), true);
+    if (Bead* bead = Bead::Find()) GetTransform()->SetParent(bead->GetTransform(), true);
     GetGameObject()->SetLayer(engine::LayerMask::NameToLayer("Default"));
     Colider();
     if (engine::Rigidbody* rb = Rigidbody()) rb->SetUseGravity(false);
@@ -113,7 +113,7 @@ void Ball::Drop() {
     // A ball let go while still on its way up is free again; left caught, it would hide itself in
     // the bead at the next step (it is dropped above the hold height) and never come back.
     _isSet = false;
-    if (BallMgr* roster = BallMgr::Instance()) GetTransform()->SetParent(roster->GetTransform(), true);
+    if (BallMgr* roster = BallMgr::Find()) GetTransform()->SetParent(roster->GetTransform(), true);
     if (engine::Rigidbody* rb = Rigidbody()) {
         rb->SetUseGravity(true);
         // The body kept the speed it flew up with when it was hidden in the bead; let go with it,

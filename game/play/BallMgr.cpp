@@ -2,7 +2,7 @@
 
 #include "engine/core/TypeRegistry.h"
 
-#include "game/flow/GameMgr.h"
+#include "game/flow/GameFlow.h"
 #include "game/play/Ball.h"
 #include "game/world/Region.h"
 #include "game/world/RegionMgr.h"
@@ -21,6 +21,12 @@
 
 GLUESORT_REGISTER_RECORD(BallDataItem);
 GLUESORT_REGISTER_COMPONENT(BallMgr, engine::Behaviour);
+
+// A win's fill objects are the roster's children, as its balls are, and go with the level scene.
+static const bool kRosterHoldsTheFill = Region::SetFillHolderLookup([]() -> engine::Transform* {
+    BallMgr* roster = BallMgr::Find();
+    return roster ? roster->GetTransform() : nullptr;
+});
 
 void BallDataItem::Reflect(engine::TypeBuilder<BallDataItem>& b) {
     b.Field("Template", &BallDataItem::Template);
@@ -87,7 +93,7 @@ engine::Routine BallMgr::SpawnBall(::BallType ballType) {
         for (int i = 0; i < BatchSize; ++i) {
             engine::GameObject* go = engine::Instantiate(*item.Template);
             engine::Transform* t = go->GetTransform();
-            RegionMgr* regions = RegionMgr::Instance();
+            RegionMgr* regions = RegionMgr::Find();
             t->SetPosition(regions ? regions->GetPos(ballType) : GetTransform()->Position());
             t->SetLocalScale(glm::vec3(1.0f) * _scale);
             float x = random.Range(0.0f, 360.0f);
@@ -155,7 +161,7 @@ void BallMgr::DisableAllBall() {
 }
 
 void BallMgr::Freez() {
-    RegionMgr* regions = RegionMgr::Instance();
+    RegionMgr* regions = RegionMgr::Find();
     engine::Transform* board = regions ? regions->RotateTarget() : nullptr;
     if (!board) return;
     std::vector<engine::Transform*> riders;
@@ -173,5 +179,5 @@ void BallMgr::RemoveBall(Ball* ball) {
     const int half = static_cast<int>(static_cast<float>(_originBallCache[kind]) * 0.5f);
     if (_curPlaneBallCache[kind] > half) return;
     // The controller ignores the request once the level is won or already lost.
-    if (GameMgr* game = GameMgr::Instance()) game->ChangeState(GameState::LevelFail);
+    if (GameFlow* game = GameFlow::Find()) game->ChangeState(GameState::LevelFail);
 }

@@ -4,7 +4,7 @@
 
 #include "game/data/GameDataAdapter.h"
 #include "game/data/GameSounds.h"
-#include "game/flow/GameMgr.h"
+#include "game/flow/GameFlow.h"
 #include "game/play/Ball.h"
 #include "game/world/ContentTools.h"
 
@@ -56,7 +56,7 @@ void Bead::Start() {
                                              [this](const glm::vec3& offset) { OnClickStay(offset); },
                                              [this] { OnClickUp(); }, GetTransform());
     _inputCtrl->SetLatchAllowed([] {
-        GameMgr* game = GameMgr::Instance();
+        GameFlow* game = GameFlow::Find();
         return game && game->CurGameState() == GameState::LevelPlaying;
     });
     _balls.clear();
@@ -70,7 +70,7 @@ void Bead::Update() {
 }
 
 void Bead::FixedUpdate() {
-    GameMgr* game = GameMgr::Instance();
+    GameFlow* game = GameFlow::Find();
     if (game && game->CurGameState() == GameState::LevelPlaying) BallUpdate();
 }
 
@@ -85,7 +85,7 @@ void Bead::SetParticlesActive(bool active) {
 }
 
 void Bead::SetColor() {
-    ContentTools* content = ContentTools::Instance();
+    ContentTools* content = ContentTools::Find();
     const ContentTools::ColorList* colors = content ? content->GetBeadColors(GameDataAdapter::GetLevel()) : nullptr;
     if (!colors) return;
     if (!_borderSprite || !_topMaterial) return;
@@ -94,7 +94,7 @@ void Bead::SetColor() {
 }
 
 void Bead::OnClickEnter(const glm::vec3&) {
-    ContentTools* content = ContentTools::Instance();
+    ContentTools* content = ContentTools::Find();
     const ContentTools::MaterialList* materials = content ? content->GetBallMaterials(_ballType) : nullptr;
     if (!materials) return;
     const engine::Ref<engine::GameObject> particles[] = {_particle1, _particle2};

@@ -2,7 +2,6 @@
 
 #include "game/data/ComfortSettings.h"
 #include "game/helpers/HostHelper.h"
-#include "game/ui/UIManager.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -17,9 +16,7 @@ InputCtrl::InputCtrl(TouchDownAction touchDownAction, TouchAction touchAction, T
       _target(target) {}
 
 bool InputCtrl::PointerOverBlockingLayer() {
-    UIManager* ui = UIManager::Instance();
-    if (!ui) return false;
-    engine::GameObject* layer = ui->UILayers()[BlockingLayer].Get();
+    engine::GameObject* layer = _layerLookup ? _layerLookup(BlockingLayer) : nullptr;
     if (!layer) return false;
     // The layer may be a canvas of its own or a part of the interface canvas; only its own elements block.
     const engine::Canvas* canvas = layer->GetComponent<engine::Canvas>();

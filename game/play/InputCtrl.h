@@ -6,6 +6,7 @@
 #include <functional>
 
 namespace engine {
+class GameObject;
 class Transform;
 }
 
@@ -19,6 +20,13 @@ public:
 
     /// Index of the interface layer whose elements swallow a press (the level panel's).
     static constexpr int BlockingLayer = 2;
+    /// The interface layer of an index, or null; the panel manager, which stands above the play,
+    /// installs it. Without one no press is swallowed.
+    using LayerLookup = engine::GameObject* (*)(int index);
+    static bool SetLayerLookup(LayerLookup lookup) {
+        _layerLookup = lookup;
+        return true;
+    }
 
     InputCtrl(TouchDownAction touchDownAction, TouchAction touchAction, TouchUpAction touchUpAction,
               engine::Transform* target);
@@ -37,6 +45,8 @@ public:
     const glm::vec3& Offset() const { return _offset; }
 
 private:
+    inline static LayerLookup _layerLookup = nullptr;
+
     /// True when the pointer is over an element of the blocking interface layer.
     static bool PointerOverBlockingLayer();
     void OnUpdateHoldFree();

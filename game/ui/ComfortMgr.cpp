@@ -1,10 +1,7 @@
 #include "game/ui/ComfortMgr.h"
 
 #include "game/data/ComfortSettings.h"
-#include "game/data/GameDataAdapter.h"
-#include "game/flow/GameMgr.h"
-#include "game/publisher/LarkspinSDK.h"
-#include "game/publisher/analytics/AnalyticsManager.h"
+#include "game/flow/GameFlow.h"
 #include "game/ui/EventTriggerListener.h"
 #include "game/ui/UIBase.h"
 #include "game/ui/UIManager.h"
@@ -90,12 +87,6 @@ void ScaleTree(engine::GameObject* go, float scale) {
 GLUESORT_REGISTER_COMPONENT(UIBaseSize, engine::Component);
 GLUESORT_REGISTER_COMPONENT(UIHoldTip, engine::Component);
 
-GameMgr* ComfortMgr::LiveGame() {
-    static engine::Ref<GameMgr> found;
-    if (!found) found = engine::FindObjectOfType<GameMgr>();
-    return found.Get();
-}
-
 ComfortMgr* ComfortMgr::AttachTo(engine::GameObject* go) {
     if (!go) return nullptr;
     if (ComfortMgr* mgr = go->GetComponent<ComfortMgr>()) return mgr;
@@ -121,26 +112,8 @@ void ComfortMgr::Update() {
 }
 
 bool ComfortMgr::Restart() {
-    GameMgr* game = LiveGame();
-    if (!game) return false;
-    UIManager* ui = UIManager::Instance();
-    switch (game->CurGameState()) {
-        case GameState::LevelPlaying: {
-            // What a lost level and its retry would do, in that order: the failure reported, the
-            // level panel closed, the same level started (which reports its start).
-            if (auto* analytics = Larkspin::VantaSDK::LarkspinSDK::Analytics())
-                analytics->GetLevel(GameDataAdapter::RealLevel()).ProgressionFailed();
-            if (ui) ui->ClosePanel("UIMainPanel");
-            break;
-        }
-        case GameState::LevelFail:
-            if (ui) ui->ClosePanel("UIFailPanel");
-            break;
-        default: return false;
-    }
-    if (ui && ui->GetPanelTrans("UIComfortSheet")) ui->ClosePanel("UIComfortSheet");
-    game->ChangeState(GameState::LevelStart);
-    return true;
+    GameFlow* game = GameFlow::Find();
+    return game && game->Restart();
 }
 
 void ComfortMgr::ApplyToPanel(engine::GameObject* root) {
@@ -189,7 +162,7 @@ float ComfortMgr::CurtainAlpha() const {
 }
 
 void ComfortMgr::UpdateCurtain() {
-    GameMgr* game = LiveGame();
+    GameFlow* game = GameFlow::Find();
     const GameState state = game ? game->CurGameState() : GameState::None;
     // The flight and the turn happen behind it; the states and their timings are the show's own.
     const bool cover = ComfortSettings::ReducedMotion() && (state == GameState::Show || state == GameState::Rotate);

@@ -5,7 +5,6 @@
 
 #include <memory>
 
-class GameMgr;
 namespace engine {
 class CanvasGroup;
 class GameObject;
@@ -21,13 +20,9 @@ public:
     /// The comfort manager on the controller's object, made when there is none.
     static ComfortMgr* AttachTo(engine::GameObject* go);
 
-    /// Starts the level in play again exactly as the fail panel's retry does: the attempt is
-    /// reported lost, the level panel closes and the same level starts (the stored level stays).
-    /// On the fail panel it is that panel's retry. Elsewhere it does nothing and returns false.
+    /// Asks the flow controller to start the level in play again as the fail panel's retry does;
+    /// false when no game runs or there is nothing to retry (see GameFlow::Restart).
     static bool Restart();
-
-    /// The flow controller when one runs, without making one (panels are also shown without a game).
-    static GameMgr* LiveGame();
 
     /// The options as a panel shows them, below root: texts and buttons at the size asked for, and
     /// the pour tip saying tap when tap-to-pour is on.

@@ -5,7 +5,6 @@
 #include "game/resources/AssetManager.h"
 #include "game/ui/EventTriggerListener.h"
 #include "game/ui/UIButtonEffect.h"
-#include "game/ui/UIManager.h"
 #include "game/ui/UISettingSwitches.h"
 
 #include "engine/assets/Template.h"
@@ -36,13 +35,13 @@ engine::Transform* PressTarget(engine::GameObject* go, bool isChild) {
 void UIBase::OnOpen(const UIArgs&) { GetGameObject()->SetActive(true); }
 
 void UIBase::OnClose() {
-    OnPlayAudio("1005");
+    OnPlayAudio(kCloseAudioId);
     GetGameObject()->SetActive(false);
 }
 
 void UIBase::OnDelete(bool openNew) {
-    OnPlayAudio("1005");
-    if (UIManager* mgr = UIManager::Instance()) mgr->DeletePanel(PanelName, openNew);
+    OnPlayAudio(kCloseAudioId);
+    if (UIPanelHost* mgr = UIPanelHost::Current()) mgr->DeletePanel(PanelName, openNew);
 }
 
 void UIBase::OnPlayAudio(const std::string& audioId) {
@@ -116,11 +115,11 @@ void UIBase::AddSwitchClicks(const std::shared_ptr<UISettingSwitches>& switches)
     auto on = [switches](void (UISettingSwitches::*action)()) {
         return [switches, action](engine::GameObject*) { ((*switches).*action)(); };
     };
-    AddClickEvent(switches->_settingObj.Get(), on(&UISettingSwitches::Toggle), true, false, "1009");
-    AddClickEvent(switches->_soundOn.Get(), on(&UISettingSwitches::SoundOff), true, false, "1009");
-    AddClickEvent(switches->_soundClose.Get(), on(&UISettingSwitches::SoundOn), true, false, "1009");
-    AddClickEvent(switches->_shockOn.Get(), on(&UISettingSwitches::ShockOff), true, false, "1009");
-    AddClickEvent(switches->_shockClose.Get(), on(&UISettingSwitches::ShockOn), true, false, "1009");
+    AddClickEvent(switches->_settingObj.Get(), on(&UISettingSwitches::Toggle), true, false, kClickAudioId);
+    AddClickEvent(switches->_soundOn.Get(), on(&UISettingSwitches::SoundOff), true, false, kClickAudioId);
+    AddClickEvent(switches->_soundClose.Get(), on(&UISettingSwitches::SoundOn), true, false, kClickAudioId);
+    AddClickEvent(switches->_shockOn.Get(), on(&UISettingSwitches::ShockOff), true, false, kClickAudioId);
+    AddClickEvent(switches->_shockClose.Get(), on(&UISettingSwitches::ShockOn), true, false, kClickAudioId);
 }
 
 void UIBase::InitPanel(const std::string& path, const std::string& panelName, engine::Transform* tr, UIArgs objs) {
@@ -128,7 +127,7 @@ void UIBase::InitPanel(const std::string& path, const std::string& panelName, en
     engine::Ref<engine::Transform> parent(tr);
     const std::string fullPath = path + panelName;
     AssetManager::LoadAssetAsync(fullPath, [self, parent, panelName, fullPath, objs = std::move(objs)](
-                                               std::shared_ptr<engine::Asset> asset) {
+                                               const std::shared_ptr<engine::Asset>& asset) {
         UIBase* panel = self.Get();
         if (!panel) return;
         auto tmpl = std::dynamic_pointer_cast<engine::Template>(asset);
@@ -158,7 +157,7 @@ void UIBase::OnAdaptation(engine::Transform* tr) {
         return;
     }
     mask->GetGameObject()->SetActive(false);
-    UIManager* mgr = UIManager::Instance();
+    const UIPanelHost* mgr = UIPanelHost::Current();
     if (!mgr || mgr->IsNormalScreen()) return;
     tr->SetLocalPosition({pos.x, pos.y - 40.0f, pos.z});
     mask->GetGameObject()->SetActive(true);

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -22,6 +23,33 @@ struct UISettingSwitches;
 
 /// The sound id the panels hand to OnPlayAudio for their clicks.
 inline constexpr const char* kClickAudioId = "1009";
+/// The sound id a panel hands to OnPlayAudio as it closes or is deleted; it has no sound.
+inline constexpr const char* kCloseAudioId = "1005";
+
+/// What a panel asks of the panel manager that holds it: the manager opens panels and a panel has
+/// it delete itself, so the panel knows the manager only through this. The manager installs the
+/// lookup.
+class UIPanelHost {
+public:
+    /// The panel manager bound now, or null.
+    static UIPanelHost* Current() { return _current ? _current() : nullptr; }
+
+    /// Destroys a loaded panel and forgets it.
+    virtual void DeletePanel(std::string_view panel, bool opennNew) = 0;
+    /// Not a long screen: the height holds the width fewer than two whole times.
+    virtual bool IsNormalScreen() const = 0;
+
+protected:
+    using Lookup = UIPanelHost* (*)();
+    static bool SetLookup(Lookup lookup) {
+        _current = lookup;
+        return true;
+    }
+    ~UIPanelHost() = default;
+
+private:
+    inline static Lookup _current = nullptr;
+};
 
 class UIBase : public engine::Behaviour {
 public:
@@ -62,7 +90,7 @@ protected:
     void AddDragEvent(engine::GameObject* go, DragCallback dragCall);
     void AddDragEndEvent(engine::GameObject* go, DragCallback dragEndCall);
 
-    /// Clicks (pressed animation, sound "1009") on the settings button and the four switch pictures.
+    /// Clicks (pressed animation, the click sound) on the settings button and the four switch pictures.
     void AddSwitchClicks(const std::shared_ptr<UISettingSwitches>& switches);
 
     /// Loads path + panelName, clones it under tr filling it, then calls OnLoadSucess.

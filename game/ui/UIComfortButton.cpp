@@ -1,9 +1,10 @@
 #include "game/ui/UIComfortButton.h"
 
 #include "game/data/GameSounds.h"
-#include "game/flow/GameMgr.h"
+#include "game/flow/GameFlow.h"
 #include "game/ui/ComfortMgr.h"
 #include "game/ui/EventTriggerListener.h"
+#include "game/ui/UIConfig.h"
 #include "game/ui/UIManager.h"
 
 #include "engine/core/GameObject.h"
@@ -42,14 +43,14 @@ void UIComfortButton::Click() {
     if (_action == "Restart") {
         ComfortMgr::Restart();
     } else if (_action == "Settings") {
-        if (UIManager* ui = UIManager::Instance()) ui->OpenPanel("UIComfortSheet");
+        if (UIManager* ui = UIManager::Instance()) ui->OpenPanel(UIConfig::kComfortSheet);
     } else {
         engine::Log::Error("UIComfortButton: {} has no action named '{}'", GetGameObject()->Name(), _action);
     }
 }
 
 bool UIComfortButton::RestartAvailable() {
-    GameMgr* game = ComfortMgr::LiveGame();
+    GameFlow* game = GameFlow::Find();
     const GameState state = game ? game->CurGameState() : GameState::None;
     return state == GameState::LevelPlaying || state == GameState::LevelFail;
 }

@@ -37,11 +37,11 @@ void UIComfortSheet::OnInit() {
         _labels[i] = row ? HelperFunc::FindComponent<engine::Text>(row, "Text") : nullptr;
         AddClickEvent(row, [self, i](engine::GameObject*) {
             if (UIComfortSheet* sheet = self.Get()) sheet->Flip(i);
-        }, true, false, "1009");
+        }, true, false, kClickAudioId);
     }
     AddClickEvent(card ? HelperFunc::FindGo(card, "Done") : nullptr, [self](engine::GameObject*) {
         if (UIComfortSheet* sheet = self.Get()) sheet->OnClose();
-    }, true, false, "1009");
+    }, true, false, kClickAudioId);
 }
 
 void UIComfortSheet::OnOpen(const UIArgs& objs) {

@@ -5,8 +5,8 @@ const std::map<std::string, UIInfo, std::less<>>& UIConfig::UIInfos() {
     // level panel's layer, whose elements keep presses from the board.
     static const std::map<std::string, UIInfo, std::less<>> infos = [] {
         std::map<std::string, UIInfo, std::less<>> m;
-        for (const UIInfo& info : {UIInfo("UIStartPanel", 1), UIInfo("UIMainPanel", 2), UIInfo("UISucessPanel", 3),
-                                   UIInfo("UIFailPanel", 3), UIInfo("UIComfortSheet", 2)})
+        for (const UIInfo& info : {UIInfo(kStartPanel, 1), UIInfo(kMainPanel, 2), UIInfo(kSucessPanel, 3),
+                                   UIInfo(kFailPanel, 3), UIInfo(kComfortSheet, 2)})
             m.emplace(info.Name, info);
         return m;
     }();

@@ -17,6 +17,13 @@ class UIConfig {
 public:
     UIConfig() = delete;
 
+    /// The panels' names: each is its table row's, its template's and its class's.
+    static constexpr const char* kStartPanel = "UIStartPanel";
+    static constexpr const char* kMainPanel = "UIMainPanel";
+    static constexpr const char* kSucessPanel = "UISucessPanel";
+    static constexpr const char* kFailPanel = "UIFailPanel";
+    static constexpr const char* kComfortSheet = "UIComfortSheet";
+
     /// The panel table, keyed by panel name.
     static const std::map<std::string, UIInfo, std::less<>>& UIInfos();
 

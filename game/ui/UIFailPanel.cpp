@@ -1,6 +1,6 @@
 #include "game/ui/UIFailPanel.h"
 
-#include "game/flow/GameMgr.h"
+#include "game/flow/GameFlow.h"
 #include "game/play/BallMgr.h"
 #include "game/helpers/HelperFunc.h"
 #include "game/ui/UIResultTitle.h"
@@ -38,9 +38,9 @@ void UIFailPanel::OnInit() {
     };
     AddClickEvent(coninue.Get(), [self](engine::GameObject*) {
         if (UIFailPanel* panel = self.Get()) panel->Retry();
-    }, true, false, "1009");
-    AddClickEvent(_unActiveObj.Get(), close, false, false, "1009");
-    AddClickEvent(noThanks.Get(), close, true, false, "1009");
+    }, true, false, kClickAudioId);
+    AddClickEvent(_unActiveObj.Get(), close, false, false, kClickAudioId);
+    AddClickEvent(noThanks.Get(), close, true, false, kClickAudioId);
 }
 
 void UIFailPanel::OnOpen(const UIArgs& objs) {
@@ -78,5 +78,5 @@ engine::Routine UIFailPanel::DelayCall(float duration) {
 void UIFailPanel::Retry() {
     if (!GetGameObject()->ActiveSelf()) return;
     OnClose();
-    if (GameMgr* game = GameMgr::Instance()) game->ChangeState(GameState::LevelStart);
+    if (GameFlow* game = GameFlow::Find()) game->ChangeState(GameState::LevelStart);
 }

@@ -115,8 +115,10 @@ void UIHelper::SpawnBreakUpRedPacket(const glm::vec2& startWorldPoint, const glm
     Burst("Effect_RedPacket", startWorldPoint, target, count, std::move(endCall), layer);
 }
 
+// Only the last coin calls back and keeps its copy of endCall; moving it there instead reads to the
+// lint as a use after a move, for the loop could come round again.
 void UIHelper::Burst(const char* poolName, const glm::vec2& startWorldPoint, const glm::vec3& target, int count,
-                     std::function<void()> endCall, int layer) {
+                     std::function<void()> endCall, int layer) {  // NOLINT(performance-unnecessary-value-param)
     if (count <= 0) return;
     engine::Random& rng = engine::Random::Shared();
     for (int i = 0; i < count; ++i) {

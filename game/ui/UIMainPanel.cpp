@@ -50,9 +50,9 @@ void UIMainPanel::OnInit() {
             if (UIMainPanel* panel = self.Get()) panel->ChooseKind(kind);
         };
     };
-    if (engine::Image* left = _leftImage.Get()) AddClickEvent(left->GetGameObject(), choose(BallType::Left), false, false, "1009");
+    if (engine::Image* left = _leftImage.Get()) AddClickEvent(left->GetGameObject(), choose(BallType::Left), false, false, kClickAudioId);
     if (engine::Image* right = _rightImage.Get())
-        AddClickEvent(right->GetGameObject(), choose(BallType::Right), false, false, "1009");
+        AddClickEvent(right->GetGameObject(), choose(BallType::Right), false, false, kClickAudioId);
 }
 
 void UIMainPanel::OnOpen(const UIArgs& objs) {
@@ -62,7 +62,7 @@ void UIMainPanel::OnOpen(const UIArgs& objs) {
     if (engine::Text* text = _levelText.Get()) text->SetText("LEVEL " + std::to_string(GameDataAdapter::RealLevel()));
     // The catalogue has every level's pictures once the game has started; before that the
     // pictures stay as they are.
-    const ContentTools* content = ContentTools::Instance();
+    const ContentTools* content = ContentTools::Find();
     if (const auto* pictures = content ? content->GetLevelSprites(GameDataAdapter::GetLevel()) : nullptr) {
         const engine::Ref<engine::Image>* images[3] = {&_refIcon, &_leftImage, &_rightImage};
         for (size_t i = 0; i < 3 && i < pictures->size(); ++i)

@@ -2,6 +2,7 @@
 
 #include "game/helpers/HelperFunc.h"
 #include "game/helpers/HostHelper.h"
+#include "game/play/InputCtrl.h"
 #include "game/ui/UIConfig.h"
 
 #include "engine/assets/AssetStore.h"
@@ -22,6 +23,15 @@
 #include <algorithm>
 
 GLUESORT_REGISTER_COMPONENT(UIManager, engine::Behaviour);
+
+// The panels reach their manager through the host they know.
+const bool UIManager::_hostsPanels = UIPanelHost::SetLookup([]() -> UIPanelHost* { return UIManager::Instance(); });
+
+// The board's drag input leaves alone a press that lands on a panel of the blocking layer.
+static const bool kLayersBlockPresses = InputCtrl::SetLayerLookup([](int index) -> engine::GameObject* {
+    UIManager* ui = UIManager::Instance();
+    return ui ? ui->UILayers()[index].Get() : nullptr;
+});
 
 namespace {
 constexpr const char* kLayerNames[4] = {"UILayer1", "UILayer2", "UILayer3", "UILayer4"};
@@ -55,7 +65,7 @@ UIBase* UIManager::GetPanelTrans(std::string_view panelName) const { return Find
 template <class F, class... A>
 void UIManager::Notify(const std::vector<std::pair<int, F>>& list, A&&... args) {
     // A listener may add or remove listeners: call the ones registered when the call began.
-    const std::vector<std::pair<int, F>> calls = list;
+    const std::vector<std::pair<int, F>> calls = list;  // NOLINT(performance-unnecessary-copy-initialization)
     for (const auto& [id, call] : calls)
         if (call) call(args...);
 }
@@ -257,7 +267,7 @@ int UIManager::GetActiveCount() const {
     int count = 0;
     for (const auto& [name, panel] : _allPanels) {
         const UIBase* p = panel.Get();
-        if (name == "UIStartPanel" || (p && p->GetGameObject()->ActiveInHierarchy())) ++count;
+        if (name == UIConfig::kStartPanel || (p && p->GetGameObject()->ActiveInHierarchy())) ++count;
     }
     return count;
 }
@@ -266,7 +276,7 @@ int UIManager::GetActivePanelCount() const {
     int count = 0;
     for (const auto& [name, panel] : _allPanels) {
         const UIBase* p = panel.Get();
-        if (name != "UIMainPanel" && p && p->GetGameObject()->ActiveSelf()) ++count;
+        if (name != UIConfig::kMainPanel && p && p->GetGameObject()->ActiveSelf()) ++count;
     }
     return count;
 }

@@ -29,7 +29,7 @@ class UIInfo;
 /// Owns the interface: the four layer objects, every panel loaded so far (each loaded once, from
 /// its template, the first time it is asked for), their opening, closing and deleting with the
 /// listeners told of each, and the screen-shape and world-to-interface questions.
-class UIManager : public engine::Behaviour {
+class UIManager : public engine::Behaviour, public UIPanelHost {
 public:
     using PanelCallback = std::function<void(const std::string&)>;
     using DeleteCallback = std::function<void(const std::string&, bool)>;
@@ -45,7 +45,7 @@ public:
     /// Hides a loaded panel and tells the close listeners.
     void ClosePanel(std::string_view panel);
     /// Destroys a loaded panel and forgets it.
-    void DeletePanel(std::string_view panel, bool opennNew);
+    void DeletePanel(std::string_view panel, bool opennNew) override;
     /// The loaded panel of that name, or null.
     UIBase* GetPanelTrans(std::string_view panelName) const;
     /// Closes every loaded panel, then opens the named one.
@@ -62,7 +62,7 @@ public:
     void RemoveDeleteCall(int id);
 
     /// Not a long screen: the height holds the width fewer than two whole times.
-    bool IsNormalScreen() const;
+    bool IsNormalScreen() const override;
     /// Width to height near 4:3.
     bool IsIpadScreen() const;
     /// The first layer's size in canvas units: the interface's size.
@@ -110,6 +110,8 @@ protected:
     void Update() override;
 
 private:
+    static const bool _hostsPanels;
+
     engine::Routine LoadPanel(UIInfo info, UIArgs objs);
     void FinishLoad(const UIInfo& info, engine::GameObject* clone, const UIArgs& objs);
     UIBase* Find(std::string_view name) const;

@@ -1,7 +1,7 @@
 #include "game/ui/UIProgressMeter.h"
 
 #include "game/data/GameDataAdapter.h"
-#include "game/flow/GameMgr.h"
+#include "game/flow/GameFlow.h"
 #include "game/helpers/HelperFunc.h"
 #include "game/play/BallMgr.h"
 #include "game/ui/ComfortMgr.h"
@@ -77,19 +77,19 @@ void UIProgressMeter::ShowGoal(size_t row, bool reached) {
 
 // After every Update, so that a win test run this frame is shown this frame.
 void UIProgressMeter::LateUpdate() {
-    // Only while a level is on the board: asking for the roster between levels would make one.
-    GameMgr* game = ComfortMgr::LiveGame();
+    // Only while a level is on the board; between levels the meter reads empty.
+    GameFlow* game = GameFlow::Find();
     const GameState state = game ? game->CurGameState() : GameState::None;
     const bool onBoard = state == GameState::LevelPlaying || state == GameState::None || state == GameState::Freez ||
                          state == GameState::Show || state == GameState::Rotate;
-    const BallMgr* roster = onBoard ? BallMgr::Instance() : nullptr;
+    const BallMgr* roster = onBoard ? BallMgr::Find() : nullptr;
     Show(0, roster ? roster->PlaneShare(BallType::Left) : 0.0f);
     Show(1, roster ? roster->PlaneShare(BallType::Right) : 0.0f);
 }
 
 void UIProgressMeter::ShowKindPictures() {
     // The kind buttons' pictures, so that each row says its kind by shape as well as by colour.
-    const ContentTools* content = ContentTools::Instance();
+    const ContentTools* content = ContentTools::Find();
     const auto* pictures = content ? content->GetLevelSprites(GameDataAdapter::GetLevel()) : nullptr;
     if (!pictures) return;
     for (size_t i = 0; i < 2 && i + 1 < pictures->size(); ++i)

@@ -1,8 +1,9 @@
 #include "game/ui/UIStartPanel.h"
 
 #include "game/data/GameDataAdapter.h"
-#include "game/flow/GameMgr.h"
+#include "game/flow/GameFlow.h"
 #include "game/helpers/HelperFunc.h"
+#include "game/ui/UIConfig.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UISettingSwitches.h"
 
@@ -50,7 +51,7 @@ void UIStartPanel::OnInit() {
     });
     AddClickEvent(_unActive.Get(), [self](engine::GameObject*) {
         if (UIStartPanel* panel = self.Get()) panel->OnClose();
-    }, false, false, "1009");
+    }, false, false, kClickAudioId);
     AddSwitchClicks(_switches);
     _switches->Fold();
 }
@@ -67,6 +68,6 @@ void UIStartPanel::Play() {
     // A press that lands while the panel is already closing must not start the level twice.
     if (!GetGameObject()->ActiveSelf()) return;
     OnClose();
-    if (UIManager* mgr = UIManager::Instance()) mgr->OpenPanel("UIMainPanel", {});
-    if (GameMgr* game = GameMgr::Instance()) game->ChangeState(GameState::LevelPlaying);
+    if (UIManager* mgr = UIManager::Instance()) mgr->OpenPanel(UIConfig::kMainPanel, {});
+    if (GameFlow* game = GameFlow::Find()) game->ChangeState(GameState::LevelPlaying);
 }

@@ -1,7 +1,7 @@
 #include "game/ui/UISucessPanel.h"
 
 #include "game/data/GameDataAdapter.h"
-#include "game/flow/GameMgr.h"
+#include "game/flow/GameFlow.h"
 #include "game/helpers/HelperFunc.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIResultTitle.h"
@@ -34,10 +34,10 @@ void UISucessPanel::OnInit() {
     engine::Ref<UISucessPanel> self(this);
     AddClickEvent(coninue.Get(), [self](engine::GameObject*) {
         if (UISucessPanel* panel = self.Get()) panel->NextLevel();
-    }, true, false, "1009");
+    }, true, false, kClickAudioId);
     AddClickEvent(_unActive.Get(), [self](engine::GameObject*) {
         if (UISucessPanel* panel = self.Get()) panel->OnClose();
-    }, true, false, "1009");
+    }, true, false, kClickAudioId);
 }
 
 void UISucessPanel::OnOpen(const UIArgs& objs) {
@@ -45,7 +45,7 @@ void UISucessPanel::OnOpen(const UIArgs& objs) {
     if (engine::GameObject* button = coninue.Get()) button->SetActive(true);
     if (engine::GameObject* go = _active.Get()) go->SetActive(_isActive);
     if (engine::GameObject* go = _unActive.Get()) go->SetActive(!_isActive);
-    if (GameMgr* game = GameMgr::Instance()) SetPos(game->Bottom());
+    if (GameFlow* game = GameFlow::Find()) SetPos(game->Bottom());
 }
 
 void UISucessPanel::SetPos(const engine::Transform* refTransform) {
@@ -66,5 +66,5 @@ void UISucessPanel::NextLevel() {
     if (!GetGameObject()->ActiveSelf()) return;
     GameDataAdapter::UpgradeLevel();
     OnClose();
-    if (GameMgr* game = GameMgr::Instance()) game->ChangeState(GameState::LevelStart);
+    if (GameFlow* game = GameFlow::Find()) game->ChangeState(GameState::LevelStart);
 }

@@ -2,7 +2,6 @@
 
 #include "engine/core/TypeRegistry.h"
 
-#include "game/play/BallMgr.h"
 #include "game/resources/AutoDestroy.h"
 #include "game/world/ContentTools.h"
 
@@ -90,7 +89,7 @@ engine::Routine Region::SpawnObjs(int totalCount) {
             t->SetPosition(q + kDropSpread * glm::vec3(std::sin(a), 0.0f, std::cos(a)));
             if (auto* renderer = obj->GetComponent<engine::MeshRenderer>())
                 if (auto mat = GetRandomMat()) renderer->SetSharedMaterial(std::move(mat));
-            if (BallMgr* roster = BallMgr::Instance()) t->SetParent(roster->GetTransform(), true);
+            if (engine::Transform* holder = _fillHolder ? _fillHolder() : nullptr) t->SetParent(holder, true);
 
             engine::Ref<Region> self(this);
             engine::Ref<engine::GameObject> ref(obj);
@@ -118,7 +117,7 @@ std::vector<engine::GameObject*> Region::GetFillObjects() const {
 }
 
 std::shared_ptr<engine::Material> Region::GetRandomMat() const {
-    ContentTools* content = ContentTools::Instance();
+    ContentTools* content = ContentTools::Find();
     const ContentTools::MaterialList* mats = content ? content->GetBallMaterials(_ballType) : nullptr;
     if (!mats || mats->empty()) return nullptr;
     return (*mats)[engine::Random::Shared().Range(0, static_cast<int>(mats->size()))];

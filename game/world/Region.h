@@ -52,10 +52,20 @@ public:
 
     static void Reflect(engine::TypeBuilder<Region>& b);
 
+    /// Where the fill objects go, looked up at each drop: the level's roster, which stands above the
+    /// board and installs the lookup. Without one they stay at the scene's root.
+    using FillHolderLookup = engine::Transform* (*)();
+    static bool SetFillHolderLookup(FillHolderLookup lookup) {
+        _fillHolder = lookup;
+        return true;
+    }
+
 protected:
     void Awake() override;
 
 private:
+    inline static FillHolderLookup _fillHolder = nullptr;
+
     ::BallType _ballType = ::BallType::Left;
     std::vector<engine::Ref<engine::Transform>> _spawnPos;
     int _perCount = 15;

@@ -6,8 +6,6 @@
 #include "game/data/GameSounds.h"
 #include "game/flow/EventManager.h"
 #include "game/flow/GameEvents.h"
-#include "game/flow/GameMgr.h"
-#include "game/play/BallMgr.h"
 #include "game/world/Bottle.h"
 #include "game/world/Region.h"
 
@@ -102,14 +100,14 @@ void RegionMgr::BottleFadeIn(std::function<void()> callAction) {
         });
 }
 
-void RegionMgr::FreezUpdate() {
+void RegionMgr::FreezUpdate(const std::function<void()>& glueFull) {
     if (_isFreezUpdate) {
         if (Bottle* left = LeftBottle()) left->OnUpdate(true);
         if (Bottle* right = RightBottle()) right->OnUpdate(false);
     }
     if (_isRotate)
         if (engine::Transform* board = RotateTarget())
-            board->Rotate(glm::vec3(0.0f, 0.0f, 1.0f), 100.0f * engine::Time::DeltaTime(), engine::Space::Self);
+            board->Rotate(glm::vec3(0.0f, 0.0f, 1.0f), PourRotateSpeed * engine::Time::DeltaTime(), engine::Space::Self);
 
     const bool holdFree = ComfortSettings::HoldFree();
     // Hold-free: a tap starts the pour and the next tap stops it.
@@ -129,14 +127,14 @@ void RegionMgr::FreezUpdate() {
 
     _freezScale += FreezStep * engine::Time::TimeScale();
     SetGlueSize(engine::math::Clamp01(_freezScale));
-    if (_freezScale >= 1.0f) {
-        if (BallMgr* roster = BallMgr::Instance()) roster->Freez();
-        Freez();
-        HideBottle();
-        SetPourSound(false);
-        if (GameMgr* flow = GameMgr::Instance()) flow->ChangeState(GameState::Show);
-    }
+    if (_freezScale >= 1.0f && glueFull) glueFull();
     Tool::EventManager::TriggerEvent(UISetSliderValue(_freezScale));
+}
+
+void RegionMgr::EndPour() {
+    Freez();
+    HideBottle();
+    SetPourSound(false);
 }
 
 void RegionMgr::SetPourSound(bool on) {

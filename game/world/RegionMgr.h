@@ -29,6 +29,9 @@ public:
     /// How far to the side the bottles start their slide-in, and how long it takes.
     static constexpr float BottleOffset = 2.0f;
     static constexpr float BottleFadeTime = 0.5f;
+    /// Degrees per second the pouring step turns the board once StartRotate has been called (the
+    /// show's own turn afterwards is the controller's and faster).
+    static constexpr float PourRotateSpeed = 100.0f;
 
     /// A spawn point for a ball of the kind: above the region of the other kind.
     glm::vec3 GetPos(BallType ballType) const;
@@ -38,8 +41,11 @@ public:
     void ShowBottle();
     /// Slides both bottles back to where they stood; callAction runs when the right one arrives.
     void BottleFadeIn(std::function<void()> callAction);
-    /// The pouring step, once a frame while the state is Freez.
-    void FreezUpdate();
+    /// The pouring step, once a frame while the state is Freez; glueFull runs in each step that
+    /// ends with the glue full (the controller decides what follows).
+    void FreezUpdate(const std::function<void()>& glueFull);
+    /// The pour is over: the fill objects freeze onto the board, the bottles go, the pour falls silent.
+    void EndPour();
     /// Glue local scale (1, size, 1).
     void SetGlueSize(float size);
     /// Tips both bottles over (false) or back upright (true).

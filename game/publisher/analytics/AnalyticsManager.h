@@ -12,6 +12,10 @@ namespace Larkspin::VantaSDK::Analytics {
 class Level;
 
 /// The game's door to analytics: per-level handles and direct forwards to the kit's back ends.
+///
+/// Not to be confused with Larkspin::Internal::Analytics::AnalyticsManager (internal/), the kit's
+/// own fan-out to its back ends: this one is the component the game talks to, on the kit's scene
+/// object, and it forwards every event to that one unchanged.
 class AnalyticsManager : public engine::Behaviour {
 public:
     /// The handle of a level number (its decimal text is the key); one handle per key for the

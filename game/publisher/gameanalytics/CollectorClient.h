@@ -26,7 +26,7 @@ struct PostResult {
 /// MaxAnswerBytes is cut off, so no collector can hold a request longer than its time-out.
 class CollectorClient {
 public:
-    static constexpr size_t MaxAnswerBytes = 64 * 1024;
+    static constexpr size_t MaxAnswerBytes = size_t{64} * 1024;
 
     CollectorClient(std::string endpoint, std::string gameKey, std::string secretKey);
     ~CollectorClient();

@@ -9,6 +9,10 @@ namespace Larkspin::Internal::Analytics {
 
 /// Sends each event to every analytics back end, in list order. The kit registers exactly one:
 /// GameAnalytics.
+///
+/// Not to be confused with Larkspin::VantaSDK::Analytics::AnalyticsManager (analytics/), the
+/// component the game talks to: this one is a plain object the kit owns, which that component
+/// forwards to; the game never reaches it directly.
 class AnalyticsManager {
 public:
     /// Settings-store key that holds 1 once the install events have been sent.

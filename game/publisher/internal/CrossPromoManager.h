@@ -9,9 +9,12 @@ namespace Larkspin::Internal {
 /// does nothing (callbacks are not called) and the consent queries answer true.
 class CrossPromoManager : public engine::Behaviour {
 public:
+    // The service's own signatures, which take their callbacks by value; the stubs drop them.
+    // NOLINTBEGIN(performance-unnecessary-value-param)
     void Initialize(std::function<void()>) {}
     void ShowInterstitial(std::function<void()>) {}
     void ShowGdpr(std::function<void()>) {}
+    // NOLINTEND(performance-unnecessary-value-param)
     bool GetGdprValue() { return true; }
     bool CheckGdprCountry();
     void RequestSquare() {}

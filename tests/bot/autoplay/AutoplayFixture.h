@@ -44,7 +44,7 @@ protected:
     /// Starts the game and lets the autoplayer play until it is done, or until the game time
     /// limit (a guard: the player gives up long before). `more` runs after each frame once the
     /// player is done and says whether to go on.
-    void Play(bot::Autoplayer::Settings settings, double limit, std::function<bool()> more = {}) {
+    void Play(bot::Autoplayer::Settings settings, double limit, const std::function<bool()>& more = {}) {
         engine::AssetStore assets(StoreRoot());
         engine::AssetStore::SetCurrent(&assets);
         {

@@ -31,7 +31,7 @@ struct Outcome {
 // Runs the program with the arguments (headless, on a 540x960 screen unless they say otherwise, in the C locale so that the
 // stored language is the same everywhere). onLine sees each line of its output and may kill it.
 Outcome RunProgram(const std::vector<std::string>& extra, const TempDir& scratch,
-            std::function<void(const std::string&, pid_t)> onLine = {}) {
+            const std::function<void(const std::string&, pid_t)>& onLine = {}) {
     std::vector<std::string> args = {GLUESORT_PROGRAM, "--headless", "--assets", std::string(GLUESORT_SOURCE_ROOT) + "/assets"};
     if (std::find(extra.begin(), extra.end(), "--width") == extra.end()) args.insert(args.end(), {"--width", "540", "--height", "960"});
     args.insert(args.end(), extra.begin(), extra.end());
@@ -194,7 +194,7 @@ TEST_P(BadOptions, StopBeforeTheGameStarts) {
     const std::filesystem::path data = scratch.Path() / "data";
     std::vector<std::string> args = {"--data-dir", data.string()};
     for (std::string a : GetParam().args) {
-        if (a.rfind("@", 0) == 0) a = (scratch.Path() / a.substr(1)).string();
+        if (a.rfind('@', 0) == 0) a = (scratch.Path() / a.substr(1)).string();
         args.push_back(a);
     }
     Outcome o = RunProgram(args, scratch);

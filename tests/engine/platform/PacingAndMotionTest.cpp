@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <utility>
 
 using namespace engine;
 
@@ -30,7 +31,7 @@ void PushWindowEvent(Uint8 event) {
 class WindowComfortTest : public ::testing::Test {
 protected:
     void Open(HostOptions options = {}) {
-        host = OpenOffscreenWindow(options, 200, 300);
+        host = OpenOffscreenWindow(std::move(options), 200, 300);
         if (!host) GTEST_SKIP() << "no offscreen GL window on this machine";
     }
     void TearDown() override {

@@ -56,7 +56,9 @@ class SettingsStoreLocationTest : public SettingsStoreTest, public ::testing::Wi
 
 TEST_P(SettingsStoreLocationTest, ValuesSurviveReopening) {
     const fs::path location = _dir.Path() / GetParam();
-    const std::string text("zwei W\xc3\xb6rter\0und mehr", 22);
+    // A NUL inside the text, which must survive; the literal's own terminator is not part of it.
+    constexpr char kText[] = "zwei W\xc3\xb6rter\0und mehr";
+    const std::string text(kText, sizeof kText - 1);
     {
         SettingsStore store;
         ASSERT_TRUE(store.Open(location));

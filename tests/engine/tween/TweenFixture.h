@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace engine::test {
 
 /// An engine stepped with frames of a fixed length, as the headless host runs them.
@@ -17,7 +19,7 @@ protected:
         for (int i = 0; i < n; ++i) engine.Frame(frame);
     }
     /// Runs frames until the scaled clock has advanced by about the given seconds.
-    void Seconds(double s, double frame = kFrame) { Frames(static_cast<int>(s / frame + 0.5), frame); }
+    void Seconds(double s, double frame = kFrame) { Frames(static_cast<int>(std::lround(s / frame)), frame); }
 };
 
 }  // namespace engine::test

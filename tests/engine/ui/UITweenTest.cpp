@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace engine;
 
 namespace {
@@ -11,7 +13,7 @@ namespace {
 class UITweenTest : public test::UIFixture {
 protected:
     void Seconds(double s) {
-        for (int i = 0; i < static_cast<int>(s * 100 + 0.5); ++i) engine.Frame(0.01);
+        for (int i = 0; i < static_cast<int>(std::lround(s * 100)); ++i) engine.Frame(0.01);
     }
 };
 

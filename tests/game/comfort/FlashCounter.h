@@ -61,8 +61,8 @@ private:
     }
 
     static std::vector<float> Cells(const engine::Pixels& p) {
-        std::vector<float> sum(kColumns * kRows, 0.0f);
-        std::vector<int> count(kColumns * kRows, 0);
+        std::vector<float> sum(static_cast<size_t>(kColumns) * kRows, 0.0f);
+        std::vector<int> count(static_cast<size_t>(kColumns) * kRows, 0);
         for (int y = 0; y < p.Height; ++y)
             for (int x = 0; x < p.Width; ++x) {
                 const auto c = p.At(x, y);

@@ -17,10 +17,10 @@ engine::Pixels Picture(float share, std::uint8_t on) {
     engine::Pixels p;
     p.Width = 48;
     p.Height = 80;
-    p.Rgba.assign(static_cast<size_t>(p.Width * p.Height * 4), 0);
+    p.Rgba.assign(static_cast<size_t>(p.Width) * p.Height * 4, 0);
     for (int y = 0; y < p.Height; ++y)
         for (int x = 0; x < p.Width; ++x) {
-            std::uint8_t* px = &p.Rgba[static_cast<size_t>((y * p.Width + x) * 4)];
+            std::uint8_t* px = &p.Rgba[static_cast<size_t>(y * p.Width + x) * 4];
             const std::uint8_t v = static_cast<float>(y) < share * static_cast<float>(p.Height) ? on : 0;
             px[0] = px[1] = px[2] = v;
             px[3] = 255;

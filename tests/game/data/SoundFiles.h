@@ -25,7 +25,7 @@ inline std::string SilentWav(double seconds) {
     PutLE(w, 16, 2);
     w += "data";
     PutLE(w, frames * 2, 4);
-    w.append(frames * 2, '\0');
+    w.append(static_cast<size_t>(frames) * 2, '\0');
     return w;
 }
 

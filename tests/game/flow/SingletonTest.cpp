@@ -28,6 +28,17 @@ protected:
     }
 };
 
+/// The same, with the lookup that never makes one.
+class LateFinder : public engine::Behaviour {
+public:
+    SoundMgr** result = nullptr;
+
+protected:
+    void OnDestroy() override {
+        if (result) *result = SoundMgr::Find();
+    }
+};
+
 int CountNamed(engine::Engine& e, const std::string& name) {
     int n = 0;
     for (engine::Scene* s : e.Scenes().AllScenes())
@@ -61,6 +72,43 @@ TEST(SingletonTest, WithNoneLoadedOneIsMadeOnceOnANamedObjectInTheActiveScene) {
     EXPECT_EQ(SoundMgr::Instance(), made);
     EXPECT_EQ(SoundMgr::Instance(), made);
     EXPECT_EQ(CountNamed(engine, "[singleton]SoundMgr"), 1);
+}
+
+// Find is the lookup for "if there is one": it finds and de-duplicates as Instance does, but an
+// empty scene (or one whose only manager is inactive) stays empty, and a later Instance still makes one.
+TEST(SingletonTest, FindNeverMakesOneButFindsAndDeduplicatesAsInstanceDoes) {
+    engine::Engine engine;
+    EXPECT_EQ(SoundMgr::Find(), nullptr);
+    auto* hidden = engine::GameObject::Create("Hidden");
+    hidden->AddComponent<SoundMgr>();
+    hidden->SetActive(false);
+    EXPECT_EQ(SoundMgr::Find(), nullptr);
+    EXPECT_EQ(CountNamed(engine, "[singleton]SoundMgr"), 0);
+    SoundMgr* made = SoundMgr::Instance();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(SoundMgr::Find(), made);
+
+    auto* first = engine::GameObject::Create("First")->AddComponent<RosterMgr>();
+    engine::GameObject::Create("Second")->AddComponent<RosterMgr>();
+    EXPECT_EQ(RosterMgr::Find(), first);
+    engine.Frame(0.02);
+    EXPECT_EQ(engine::GameObject::Find("Second"), nullptr);
+    EXPECT_EQ(RosterMgr::Instance(), first);
+
+    engine::Destroy(first->GetGameObject());
+    engine.Frame(0.02);
+    EXPECT_EQ(RosterMgr::Find(), nullptr) << "a destroyed manager is not found again, nor replaced";
+}
+
+TEST(SingletonTest, FindDuringShutdownIsNull) {
+    SoundMgr* late = reinterpret_cast<SoundMgr*>(1);
+    {
+        engine::Engine engine;
+        ASSERT_NE(SoundMgr::Instance(), nullptr);
+        engine::GameObject::Create("Late")->AddComponent<LateFinder>()->result = &late;
+    }
+    EXPECT_EQ(late, nullptr);
+    EXPECT_EQ(SoundMgr::Find(), nullptr) << "with no engine there is nothing to find";
 }
 
 TEST(SingletonTest, InactiveComponentsAreNotFound) {

@@ -24,7 +24,7 @@ using engine::GameObject;
 
 // The RGBA of a texture's pixel (rows from the bottom).
 glm::ivec4 At(const engine::Texture& t, int x, int y) {
-    const uint8_t* p = &t.Pixels()[static_cast<size_t>((y * t.Width() + x) * 4)];
+    const uint8_t* p = &t.Pixels()[static_cast<size_t>(y * t.Width() + x) * 4];
     return {p[0], p[1], p[2], p[3]};
 }
 

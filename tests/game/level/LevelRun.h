@@ -5,7 +5,7 @@
 #include "support/PanelPointing.h"
 #include "support/TempDir.h"
 
-#include "flow/GameMgr.h"
+#include "level/GameMgr.h"
 #include "helpers/HelperFunc.h"
 #include "play/Ball.h"
 #include "play/BallMgr.h"

@@ -2,7 +2,7 @@
 // level number, and they reach the collector.
 #include "KitHost.h"
 
-#include "game/flow/GameMgr.h"
+#include "game/level/GameMgr.h"
 #include "game/ui/ComfortMgr.h"
 
 #include "engine/assets/SceneFile.h"

@@ -2,7 +2,7 @@
 // by the main camera on a phone of the design size, a tall phone and a landscape tablet: the
 // board's corners, its rims' tops and the corners the bead moves between are all on screen.
 #include "data/GameDataAdapter.h"
-#include "flow/GameMgr.h"
+#include "level/GameMgr.h"
 #include "play/BallMgr.h"
 
 #include "engine/assets/AssetStore.h"

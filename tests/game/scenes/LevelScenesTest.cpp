@@ -4,7 +4,7 @@
 #include "play/Ball.h"
 #include "play/BallMgr.h"
 #include "play/Bead.h"
-#include "world/LevelSceneCheck.h"
+#include "level/LevelSceneCheck.h"
 #include "world/Region.h"
 #include "world/RegionMgr.h"
 

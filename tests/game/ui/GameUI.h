@@ -3,7 +3,7 @@
 // interface elements by their path and the panels' parts looked up by path.
 #include "flow/EventManager.h"
 #include "flow/GameEvents.h"
-#include "flow/GameMgr.h"
+#include "level/GameMgr.h"
 #include "ui/UIBase.h"
 #include "ui/UIManager.h"
 

@@ -1,4 +1,4 @@
-#include "game/world/LevelSceneCheck.h"
+#include "game/level/LevelSceneCheck.h"
 
 #include "game/play/BallMgr.h"
 #include "game/play/Bead.h"

@@ -1,4 +1,4 @@
-#include "game/flow/GameMgr.h"
+#include "game/level/GameMgr.h"
 
 #include "engine/core/TypeRegistry.h"
 
@@ -12,10 +12,11 @@
 #include "game/publisher/analytics/AnalyticsManager.h"
 #include "game/play/Bead.h"
 #include "game/ui/ComfortMgr.h"
+#include "game/ui/UIConfig.h"
 #include "game/ui/UIManager.h"
 #include "game/world/CameraMgr.h"
 #include "game/world/ContentTools.h"
-#include "game/world/LevelSceneCheck.h"
+#include "game/level/LevelSceneCheck.h"
 #include "game/world/RegionMgr.h"
 
 #include "engine/core/Engine.h"
@@ -44,9 +45,25 @@ constexpr float kRotateSpeed = 200.0f;  // degrees per second
 constexpr float kFullTurn = 360.0f;
 constexpr float kArrivedSqrDistance = 0.01f;
 constexpr int kWinVibrationMs = 1000;
+// Where the bead waits at each level start, over the middle of the board.
+const glm::vec3 kBeadStartPosition{0.0f, 1.0f, 0.0f};
+
+// The show's timeline, in seconds of game time. After the win the balls on their regions stop and
+// the regions fill; later the bead goes and the bottles slide in.
+constexpr float kShowStillDelay = 0.5f;
+constexpr float kShowBottlesDelay = 2.0f;
+// As the board turns the camera pulls back this far, over this long.
+constexpr float kPullBackDistance = 1.5f;
+constexpr float kPullBackSeconds = 0.5f;
+// After the turn the success panel waits, then the win effect plays for a while.
+constexpr float kSuccessPanelDelay = 1.0f;
+constexpr float kWinEffectSeconds = 3.0f;
 
 std::string LevelSceneName(int level) { return "Level_" + std::to_string(level); }
 }  // namespace
+
+// Whoever asks the flow finds this class's singleton, without making one.
+const bool GameMgr::_findsItself = GameFlow::SetFinder([]() -> GameFlow* { return GameMgr::Find(); });
 
 void GameMgr::Reflect(engine::TypeBuilder<GameMgr>& b) {
     b.Field("_gameMode", &GameMgr::_gameMode)
@@ -100,6 +117,29 @@ void GameMgr::ChangeState(GameState gameState) {
     // the roster's fail request for them must not turn the win into a loss.
     if (gameState == GameState::LevelFail && _isGameOver) return;
     _fsm->ChangeState(gameState);
+}
+
+bool GameMgr::Restart() {
+    UIManager* ui = UIManager::Instance();
+    switch (CurGameState()) {
+        case GameState::LevelPlaying:
+            // What a lost level and its retry would do, in that order: the failure reported, the
+            // level panel closed, the same level started (which reports its start).
+            ReportLevelFailed();
+            if (ui) ui->ClosePanel(UIConfig::kMainPanel);
+            break;
+        case GameState::LevelFail:
+            if (ui) ui->ClosePanel(UIConfig::kFailPanel);
+            break;
+        default: return false;
+    }
+    if (ui && ui->GetPanelTrans(UIConfig::kComfortSheet)) ui->ClosePanel(UIConfig::kComfortSheet);
+    ChangeState(GameState::LevelStart);
+    return true;
+}
+
+void GameMgr::ReportLevelFailed() {
+    if (auto* level = LevelAnalytics()) level->ProgressionFailed();
 }
 
 void GameMgr::SetEffectsActive(bool shine, bool boom) {
@@ -175,12 +215,12 @@ void GameMgr::LevelStart() {
     _rotateAngle = 0.0f;
     _isWin = false;
     _isGameOver = false;
-    if (BallMgr* roster = BallMgr::Instance()) roster->Initi();
-    if (Bead* bead = Bead::Instance()) {
+    if (BallMgr* roster = BallMgr::Find()) roster->Initi();
+    if (Bead* bead = Bead::Find()) {
         bead->GetGameObject()->SetActive(true);
-        bead->GetTransform()->SetPosition({0.0f, 1.0f, 0.0f});
+        bead->GetTransform()->SetPosition(kBeadStartPosition);
     }
-    OpenPanel("UIStartPanel");
+    OpenPanel(UIConfig::kStartPanel);
     SetEffectsActive(false, false);
     if (CameraMgr* camera = _cameraMgr.Get()) camera->ResetPos();
     if (auto* level = LevelAnalytics()) level->ProgressionStart();
@@ -195,7 +235,7 @@ void GameMgr::LevelPlayingUpdate() {
     if (_checkTime < kWinTestPeriod) return;
     _checkTime -= kWinTestPeriod;
     if (_isWin) return;
-    BallMgr* roster = BallMgr::Instance();
+    BallMgr* roster = BallMgr::Find();
     _isWin = roster && roster->CheckGameWin();
     if (_isWin && !_isGameOver) {
         _isGameOver = true;
@@ -208,16 +248,16 @@ void GameMgr::LevelPlayingUpdate() {
 void GameMgr::NoneEnter() {
     engine::Ref<GameMgr> self(this);
     engine::Sequence::Create()
-        .AppendInterval(0.5f)
+        .AppendInterval(kShowStillDelay)
         .AppendCallback([] {
-            if (BallMgr* roster = BallMgr::Instance()) roster->DisableAllBall();
-            if (RegionMgr* regions = RegionMgr::Instance()) regions->FillRegions();
+            if (BallMgr* roster = BallMgr::Find()) roster->DisableAllBall();
+            if (RegionMgr* regions = RegionMgr::Find()) regions->FillRegions();
         })
-        .AppendInterval(2.0f)
+        .AppendInterval(kShowBottlesDelay)
         .AppendCallback([self] {
-            if (Bead* bead = Bead::Instance()) bead->GetGameObject()->SetActive(false);
+            if (Bead* bead = Bead::Find()) bead->GetGameObject()->SetActive(false);
             Tool::EventManager::TriggerEvent(UIShowSlider{});
-            RegionMgr* regions = RegionMgr::Instance();
+            RegionMgr* regions = RegionMgr::Find();
             if (!regions) return;
             regions->ShowBottle();
             regions->BottleFadeIn([self] {
@@ -227,7 +267,19 @@ void GameMgr::NoneEnter() {
 }
 
 void GameMgr::FreezUpdate() {
-    if (RegionMgr* regions = RegionMgr::Instance()) regions->FreezUpdate();
+    engine::Ref<GameMgr> self(this);
+    if (RegionMgr* regions = RegionMgr::Find())
+        regions->FreezUpdate([self] {
+            if (GameMgr* g = self.Get()) g->OnGlueFull();
+        });
+}
+
+// The glue has filled the board: the balls on their regions are frozen onto it before the board
+// hands over its own riders, and the flight starts.
+void GameMgr::OnGlueFull() {
+    if (BallMgr* roster = BallMgr::Find()) roster->Freez();
+    if (RegionMgr* regions = RegionMgr::Find()) regions->EndPour();
+    ChangeState(GameState::Show);
 }
 
 void GameMgr::ShowEnter() {
@@ -238,7 +290,7 @@ void GameMgr::ShowEnter() {
 }
 
 void GameMgr::ShowUpdate() {
-    RegionMgr* regions = RegionMgr::Instance();
+    RegionMgr* regions = RegionMgr::Find();
     engine::Transform* board = regions ? regions->RotateTarget() : nullptr;
     engine::Transform* target = _targetShow.Get();
     // Without a target the board turns where it stands.
@@ -259,7 +311,7 @@ void GameMgr::ShowUpdate() {
 void GameMgr::RotateEnter() {
     for (const auto& effect : _shinEffects)
         if (engine::GameObject* g = effect.Get()) g->SetActive(true);
-    if (CameraMgr* camera = _cameraMgr.Get()) camera->FadeIn(1.5f, 0.5f);
+    if (CameraMgr* camera = _cameraMgr.Get()) camera->FadeIn(kPullBackDistance, kPullBackSeconds);
 }
 
 void GameMgr::RotateUpdate() {
@@ -267,7 +319,7 @@ void GameMgr::RotateUpdate() {
     const bool last = _rotateAngle + step >= kFullTurn;
     const float turn = last ? kFullTurn - _rotateAngle : step;
     _rotateAngle += turn;
-    if (RegionMgr* regions = RegionMgr::Instance())
+    if (RegionMgr* regions = RegionMgr::Find())
         if (engine::Transform* board = regions->RotateTarget())
             board->Rotate(glm::vec3(0.0f, 0.0f, 1.0f), turn, engine::Space::Self);
     if (last) _fsm->ChangeState(GameState::LevelWin);
@@ -277,20 +329,20 @@ void GameMgr::RotateUpdate() {
 
 void GameMgr::LevelWinEnter() {
     _isGameOver = true;
-    ClosePanel("UIMainPanel");
+    ClosePanel(UIConfig::kMainPanel);
     if (auto* level = LevelAnalytics()) level->ProgressionComplete();
     VibrationManager::Vibrate(kWinVibrationMs);
     GameSounds::Cue(GameSounds::Win);
     engine::Ref<GameMgr> self(this);
     engine::Sequence::Create()
-        .AppendInterval(1.0f)
+        .AppendInterval(kSuccessPanelDelay)
         .AppendCallback([self] {
             GameMgr* g = self.Get();
             if (!g) return;
-            g->OpenPanel("UISucessPanel");
+            g->OpenPanel(UIConfig::kSucessPanel);
             if (engine::GameObject* win = g->_winEffect.Get()) win->SetActive(true);
         })
-        .AppendInterval(3.0f)
+        .AppendInterval(kWinEffectSeconds)
         .AppendCallback([self] {
             if (GameMgr* g = self.Get())
                 if (engine::GameObject* win = g->_winEffect.Get()) win->SetActive(false);
@@ -298,8 +350,8 @@ void GameMgr::LevelWinEnter() {
 }
 
 void GameMgr::LevelFailEnter() {
-    ClosePanel("UIMainPanel");
-    OpenPanel("UIFailPanel");
+    ClosePanel(UIConfig::kMainPanel);
+    OpenPanel(UIConfig::kFailPanel);
     GameSounds::Cue(GameSounds::Fail);
-    if (auto* level = LevelAnalytics()) level->ProgressionFailed();
+    ReportLevelFailed();
 }

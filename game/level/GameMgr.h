@@ -1,5 +1,6 @@
 #pragma once
 #include "game/flow/FSMHandlerTable.h"
+#include "game/flow/GameFlow.h"
 #include "game/flow/GameTypes.h"
 #include "game/flow/Singleton.h"
 #include "game/flow/StateMachine.h"
@@ -21,17 +22,30 @@ class UIManager;
 /// Runs the game from start-up to the end of each level: loads the per-level content once, loads
 /// and unloads the level scenes, tests once a second whether the level is won and plays the win
 /// show before the success panel.
-class GameMgr : public Singleton<GameMgr> {
+///
+/// It alone changes the game state. The others ask through GameFlow: the start panel for play, the
+/// result panels for the next level start, the roster for a failure, the comfort options for a
+/// restart; the board tells it when the glue is full. How each state is entered and left is below,
+/// state by state.
+class GameMgr : public Singleton<GameMgr>, public GameFlow {
 public:
+    /// The running controller, never made (GameFlow::Find gives the same one to those below it).
+    using Singleton<GameMgr>::Find;
+
     /// Formal loads every level as a scene; Informal starts the level already present.
     enum class GameMode : int32_t { Formal = 0, Informal = 1 };
 
     /// The machine's current state; None until the first state has been entered.
-    GameState CurGameState() const;
-    /// Changes the state, but only once the machine runs and when the state differs from the current one.
-    void ChangeState(GameState gameState);
+    GameState CurGameState() const override;
+    /// Changes the state, but only once the machine runs and when the state differs from the current
+    /// one; once a level is won a failure is refused.
+    void ChangeState(GameState gameState) override;
+    /// Starts the level in play again exactly as the fail panel's retry does: the attempt is reported
+    /// lost, the level panel closes and the same level starts (the stored level stays). On the fail
+    /// panel it is that panel's retry. Elsewhere it does nothing and returns false.
+    bool Restart() override;
     /// Anchor the success panel reads.
-    engine::Transform* Bottom() const { return _bottom.Get(); }
+    engine::Transform* Bottom() const override { return _bottom.Get(); }
 
     /// Accumulator of the once-a-second win test.
     float CheckTime() const { return _checkTime; }
@@ -70,9 +84,13 @@ private:
     void LoadLevelStart(int level);
     void LoadLevelComplete(engine::Scene& scene, engine::LoadSceneMode mode);
     void LevelStart();
+    void OnGlueFull();
+    static void ReportLevelFailed();
     void SetEffectsActive(bool shine, bool boom);
     void OpenPanel(const char* name);
     void ClosePanel(const char* name);
+
+    static const bool _findsItself;
 
     GameMode _gameMode = GameMode::Formal;
     engine::Ref<UIManager> _uiManager;
