@@ -1,6 +1,6 @@
 #include "game/ui/UIControlsFade.h"
 
-#include "game/flow/GameMgr.h"
+#include "game/flow/GameFlow.h"
 #include "game/ui/ComfortMgr.h"
 
 #include "engine/core/GameObject.h"
@@ -33,7 +33,7 @@ void UIControlsFade::Awake() {
 }
 
 void UIControlsFade::LateUpdate() {
-    GameMgr* game = ComfortMgr::LiveGame();
+    GameFlow* game = GameFlow::Find();
     Apply(game && InShow(game->CurGameState()));
 }
 

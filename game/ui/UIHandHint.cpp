@@ -1,7 +1,7 @@
 #include "game/ui/UIHandHint.h"
 
 #include "game/data/ComfortSettings.h"
-#include "game/flow/GameMgr.h"
+#include "game/flow/GameFlow.h"
 #include "game/helpers/HelperFunc.h"
 #include "game/play/Ball.h"
 #include "game/play/BallMgr.h"
@@ -87,9 +87,9 @@ void UIHandHint::Start() {
 }
 
 void UIHandHint::LateUpdate() {
-    GameMgr* game = ComfortMgr::LiveGame();
+    GameFlow* game = GameFlow::Find();
     // Only during play: between levels there is no bead, and asking for one would make one.
-    Bead* bead = game && game->CurGameState() == GameState::LevelPlaying ? Bead::Instance() : nullptr;
+    Bead* bead = game && game->CurGameState() == GameState::LevelPlaying ? Bead::Find() : nullptr;
     const float dt = engine::Time::DeltaTime();
     if (bead && bead != _bead.Get()) {
         _bead = bead;
