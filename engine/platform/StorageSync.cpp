@@ -1,5 +1,6 @@
 #include "engine/platform/StorageSync.h"
 
+#include <mutex>
 #include <utility>
 
 #ifdef __EMSCRIPTEN__
@@ -15,19 +16,26 @@ EM_JS(void, gluesort_storage_committed, (), {
 namespace engine::StorageSync {
 
 namespace {
-std::function<void()>& Listener() {
-    static std::function<void()> listener;
-    return listener;
-}
+// The desktop's analytics queue commits on its worker thread.
+std::mutex listenerMutex;
+std::function<void()> listener;
 }  // namespace
 
 void Committed() {
 #ifdef __EMSCRIPTEN__
     gluesort_storage_committed();
 #endif
-    if (auto& l = Listener()) l();
+    std::function<void()> l;
+    {
+        std::lock_guard lock(listenerMutex);
+        l = listener;
+    }
+    if (l) l();
 }
 
-void SetListener(std::function<void()> listener) { Listener() = std::move(listener); }
+void SetListener(std::function<void()> l) {
+    std::lock_guard lock(listenerMutex);
+    listener = std::move(l);
+}
 
 }  // namespace engine::StorageSync

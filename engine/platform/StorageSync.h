@@ -12,10 +12,10 @@ namespace StorageSync {
 /// The folder the web build keeps in the browser's persistent storage.
 inline constexpr const char* WebDataDir = "/data";
 
-/// Called after a change to a persistent file has been committed; cheap, any number per frame.
+/// Called after a change to a persistent file has been committed; cheap, any number per frame, any thread.
 void Committed();
 
-/// Replaces what Committed also calls (tests observe the calls; empty removes it). Main thread.
+/// Replaces what Committed also calls (tests observe the calls; empty removes it).
 void SetListener(std::function<void()> listener);
 
 }  // namespace StorageSync
