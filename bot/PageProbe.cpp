@@ -7,6 +7,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Text.h"
 
 #include <nlohmann/json.hpp>
@@ -39,8 +40,20 @@ std::string PageState() {
     j["held"] = bead ? bead->HeldBalls().size() : 0;
     j["gameTime"] = engine::Time::TimeSinceStart();
     j["frames"] = engine::Time::FrameCount();
+    const glm::ivec2 screen = engine::Input::ScreenSize();
+    j["screen"] = {screen.x, screen.y};
     j["panel"] = "";
     j["levelText"] = "";
+    j["startAt"] = nullptr;
+    if (UIBase* start = scene.OpenPanel("UIStartPanel")) {
+        // Where the autoplayer presses: the start backdrop, or else anywhere on the active part.
+        for (const char* path : {"Active/StartBg", "Active"}) {
+            if (auto at = SceneReader::PressPoint(SceneReader::Child(start, path))) {
+                j["startAt"] = {at->x, at->y};
+                break;
+            }
+        }
+    }
     // The panel on top: a result panel over the level panel, the level panel over the start panel.
     for (const char* name : kPanels) {
         if (UIBase* panel = scene.OpenPanel(name)) {
