@@ -15,9 +15,26 @@ GLUESORT_PACKAGES=(
   fonts-comfortaa fonts-lato
   librsvg2-bin sox                       # the store's pictures and sounds are made at build (art/)
   nettle-dev libcurl4-gnutls-dev zlib1g-dev   # analytics: signing, HTTP and gzip bodies
-  emscripten node-acorn python3          # the web build (node itself is the machine's Node.js 20)
+  libfast-float-dev                      # locale-free number parsing that every toolchain has
+  emscripten dpkg-dev                    # the web build: its libraries come from Debian's sources
+  node-acorn python3                     # emscripten's tools on the machine's Node.js 20; the page's server
   chromium-headless-shell                # the browser tests, driven by npm's playwright-core
 )
+
+# The web build compiles its C and C++ libraries from Debian's source packages (scripts/web-deps.sh),
+# so apt needs a deb-src entry for the mirror it already installs from.
+sources=/etc/apt/sources.list.d/debian.sources
+need_update=0
+if [ -f "$sources" ] && ! grep -q '^Types:.*deb-src' "$sources"; then
+  if [ "$(id -u)" -eq 0 ] || command -v sudo >/dev/null 2>&1; then
+    echo "setup: adding deb-src to $sources"
+    as_root=()
+    [ "$(id -u)" -eq 0 ] || as_root=(sudo)
+    # deb822 stanzas list several types on one line, so each 'Types: deb' gains 'deb-src'.
+    "${as_root[@]}" sed -i -E 's/^Types:[[:space:]]*deb[[:space:]]*$/Types: deb deb-src/' "$sources"
+    need_update=1
+  fi
+fi
 
 missing=()
 for p in "${GLUESORT_PACKAGES[@]}"; do
@@ -25,6 +42,10 @@ for p in "${GLUESORT_PACKAGES[@]}"; do
     missing+=("$p")
   fi
 done
+
+if ((${#missing[@]} == 0 && need_update)); then
+  if [ "$(id -u)" -eq 0 ]; then apt-get update -qq; else sudo apt-get update -qq; fi
+fi
 
 if ((${#missing[@]})); then
   echo "setup: installing ${missing[*]}"

@@ -1,10 +1,10 @@
 #include "engine/render/GLContext.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/GL.h"
 
 #include <SDL2/SDL.h>
 #include <dlfcn.h>
-#include <epoxy/gl.h>
 #include <link.h>
 
 #include <cstring>

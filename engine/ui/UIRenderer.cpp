@@ -6,6 +6,7 @@
 #include "engine/assets/Texture.h"
 #include "engine/core/Asset.h"
 #include "engine/core/Log.h"
+#include "engine/render/GL.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/Screen.h"
@@ -14,7 +15,6 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/GlyphAtlas.h"
 
-#include <epoxy/gl.h>
 #include <glm/gtc/type_ptr.hpp>
 
 #include <cstddef>
