@@ -17,6 +17,8 @@ GLUESORT_PACKAGES=(
   nettle-dev libcurl4-gnutls-dev zlib1g-dev   # analytics: signing, HTTP and gzip bodies
   libfast-float-dev                      # locale-free number parsing that every toolchain has
   emscripten dpkg-dev                    # the web build: its libraries come from Debian's sources
+  node-acorn python3                     # emscripten's tools on the machine's Node.js 20; the page's server
+  chromium-headless-shell                # the browser tests, driven by npm's playwright-core
 )
 
 # The web build compiles its C and C++ libraries from Debian's source packages (scripts/web-deps.sh),
@@ -58,4 +60,17 @@ if ((${#missing[@]})); then
   export DEBIAN_FRONTEND=noninteractive
   "${apt[@]}" update -qq
   "${apt[@]}" install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The browser tests' npm packages, exactly as the lock file has them; again only when it changed.
+web_tests="$(cd "$(dirname "$0")/.." && pwd)/tests/web"
+if [ ! -f "$web_tests/node_modules/.package-lock.json" ] ||
+   [ "$web_tests/package-lock.json" -nt "$web_tests/node_modules/.package-lock.json" ]; then
+  if command -v npm >/dev/null 2>&1; then
+    echo "setup: npm ci in tests/web"
+    (cd "$web_tests" && npm ci --no-audit --no-fund --loglevel=error)
+  else
+    echo "setup: npm is missing, so the browser tests cannot run" >&2
+    exit 1
+  fi
 fi
