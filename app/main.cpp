@@ -244,6 +244,8 @@ int main(int argc, char** argv) {
 
     // Declared before any host, so that the assets outlive the engine that uses them.
     engine::AssetStore store(engine::AssetStore::LocateRoot(options.AssetsDir, argv[0]));
+    // A store that cannot be opened (its one error is logged) ends the run as a missing --assets does.
+    if (!store.IsOpen()) return 2;
     engine::AssetStore::SetCurrent(&store);
     if (!CanStart(options, store)) return 1;
 
