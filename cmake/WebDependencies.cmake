@@ -20,30 +20,32 @@ foreach(dir nlohmann glm spdlog fmt CLI fast_float stb tweeny)
   file(CREATE_LINK "/usr/include/${dir}" "${debian_headers}/${dir}" SYMBOLIC)
 endforeach()
 
-# web_library(NAME ALIAS [INCLUDES dirs...] [LIBS archives or targets...] [DEFINES defs...])
-# Plain interface libraries, so their folders are -I rather than -isystem: emscripten puts its own
-# old SDL headers on the system path ahead of any -isystem.
+# web_library(NAME ALIAS [INCLUDES dirs...] [SYSTEM_INCLUDES dirs...] [LIBS archives or targets...]
+# [DEFINES defs...]) Plain interface libraries, so the prefix's folders are -I rather than
+# -isystem: emscripten puts its own old SDL headers on the system path ahead of any -isystem.
+# Debian's header-only libraries are system headers, as on the desktop.
 function(web_library name alias)
-  cmake_parse_arguments(W "" "" "INCLUDES;LIBS;DEFINES" ${ARGN})
+  cmake_parse_arguments(W "" "" "INCLUDES;SYSTEM_INCLUDES;LIBS;DEFINES" ${ARGN})
   add_library(${name} INTERFACE)
   target_include_directories(${name} INTERFACE ${W_INCLUDES})
+  target_include_directories(${name} SYSTEM INTERFACE ${W_SYSTEM_INCLUDES})
   target_link_libraries(${name} INTERFACE ${W_LIBS})
   target_compile_definitions(${name} INTERFACE ${W_DEFINES})
   add_library(${alias} ALIAS ${name})
 endfunction()
 
-web_library(web_fmt fmt::fmt INCLUDES ${debian_headers} DEFINES FMT_HEADER_ONLY)
-web_library(web_spdlog spdlog::spdlog INCLUDES ${debian_headers} LIBS web_fmt DEFINES SPDLOG_HEADER_ONLY SPDLOG_FMT_EXTERNAL)
-web_library(web_json nlohmann_json::nlohmann_json INCLUDES ${debian_headers})
-web_library(web_glm glm::glm INCLUDES ${debian_headers})
-web_library(web_cli11 CLI11::CLI11 INCLUDES ${debian_headers})
+web_library(web_fmt fmt::fmt SYSTEM_INCLUDES ${debian_headers} DEFINES FMT_HEADER_ONLY)
+web_library(web_spdlog spdlog::spdlog SYSTEM_INCLUDES ${debian_headers} LIBS web_fmt DEFINES SPDLOG_HEADER_ONLY SPDLOG_FMT_EXTERNAL)
+web_library(web_json nlohmann_json::nlohmann_json SYSTEM_INCLUDES ${debian_headers})
+web_library(web_glm glm::glm SYSTEM_INCLUDES ${debian_headers})
+web_library(web_cli11 CLI11::CLI11 SYSTEM_INCLUDES ${debian_headers})
 web_library(web_threads Threads::Threads)
 web_library(web_zlib ZLIB::ZLIB INCLUDES ${web_include} LIBS ${web_lib}/libz.a)
 web_library(web_png PNG::PNG INCLUDES ${web_include} LIBS ${web_lib}/libpng16.a web_zlib)
 web_library(web_turbojpeg PkgConfig::TURBOJPEG INCLUDES ${web_include} LIBS ${web_lib}/libturbojpeg.a)
 web_library(web_vorbisfile PkgConfig::VORBISFILE INCLUDES ${web_include}
             LIBS ${web_lib}/libvorbisfile.a ${web_lib}/libvorbis.a ${web_lib}/libogg.a)
-web_library(web_freetype Freetype::Freetype INCLUDES ${web_include}/freetype2 LIBS ${web_lib}/libfreetype.a)
+web_library(web_freetype Freetype::Freetype INCLUDES ${web_include}/freetype2 LIBS ${web_lib}/libfreetype.a web_zlib)
 web_library(web_sqlite SQLite::SQLite3 INCLUDES ${web_include} LIBS ${web_lib}/libsqlite3.a)
 web_library(web_nettle PkgConfig::NETTLE INCLUDES ${web_include} LIBS ${web_lib}/libnettle.a)
 web_library(web_sdl2 SDL2::SDL2 INCLUDES ${web_include} ${web_include}/SDL2 LIBS ${web_lib}/libSDL2.a)
@@ -56,9 +58,9 @@ web_library(web_bullet PkgConfig::BULLET INCLUDES ${web_include}/bullet
 web_library(web_gles PkgConfig::EPOXY)
 
 add_library(gluesort_stb INTERFACE)
-target_include_directories(gluesort_stb INTERFACE ${debian_headers}/stb)
+target_include_directories(gluesort_stb SYSTEM INTERFACE ${debian_headers}/stb)
 add_library(gluesort_tweeny INTERFACE)
-target_include_directories(gluesort_tweeny INTERFACE ${debian_headers}/tweeny)
+target_include_directories(gluesort_tweeny SYSTEM INTERFACE ${debian_headers}/tweeny)
 # Debian's libstb holds the compiled stb; here the one part the engine links is compiled from its header.
 file(WRITE "${CMAKE_BINARY_DIR}/stb_image_write.c"
      "#define STB_IMAGE_WRITE_IMPLEMENTATION\n#include <stb_image_write.h>\n")

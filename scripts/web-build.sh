@@ -12,9 +12,10 @@ export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
 scripts/web-deps.sh "$root/build/web-deps" >&2
 # The store's art is made by the build (rsvg-convert, sox and the level generator) into assets/.
-# emcmake's own emulator passes node a flag node 20 refuses; plain node runs the build's tools.
+# emcmake's own emulator passes node a flag node 20 refuses; node 20 runs emscripten 3.1.6's
+# programs only without its experimental fetch.
 emcmake cmake -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v node)" \
+  "-DCMAKE_CROSSCOMPILING_EMULATOR=$(command -v node);--no-experimental-fetch" \
   -DGLUESORT_WEB_DEPS="$root/build/web-deps/prefix" "$@" >&2
 cmake --build build/web --target gluesort_site >&2
 echo "$root/build/web/site"

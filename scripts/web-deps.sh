@@ -66,9 +66,9 @@ built() { [ -f "$cache/$1-$2.stamp" ] && [ "$(cat "$cache/$1-$2.stamp")" = "$3" 
 stamp() { printf '%s' "$3" >"$cache/$1-$2.stamp"; echo "web-deps: $1 $2 built in $((SECONDS - started)) s"; }
 
 # emcmake's own choice of emulator passes node a flag that node 20 refuses, which fails every
-# program a configure step runs; plain node runs them.
-emulator=$(command -v node)
-cmake_args=(-DCMAKE_CROSSCOMPILING_EMULATOR="$emulator" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix"
+# program a configure step runs; node 20 runs emscripten 3.1.6's programs without its fetch.
+emulator="$(command -v node);--no-experimental-fetch"
+cmake_args=("-DCMAKE_CROSSCOMPILING_EMULATOR=$emulator" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix"
             -DCMAKE_FIND_ROOT_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF -DCMAKE_INSTALL_LIBDIR=lib
             -DCMAKE_POLICY_DEFAULT_CMP0074=NEW -Wno-dev)
 # emcc's optimiser runs on node with Debian's acorn, which lives where only Debian's own node
@@ -251,7 +251,9 @@ jpeg
 # scripts find them by compiling alone, which holds for any target.
 autotools_lib ogg libogg -- src include
 autotools_lib vorbis libvorbis --with-ogg="$prefix" --disable-docs --disable-examples --disable-oggtest -- include lib
-cmake_lib freetype freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+# FreeType on the zlib above, as Debian's is: without it, it compiles its own copy of zlib's
+# functions under the same names.
+cmake_lib freetype freetype -DFT_REQUIRE_ZLIB=ON -DZLIB_ROOT="$prefix" -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
   -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 sqlite
 nettle
