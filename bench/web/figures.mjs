@@ -19,7 +19,7 @@ if (!site || !desktop) {
 }
 const here = path.dirname(fileURLToPath(import.meta.url));
 const fixture = path.join(sourceRoot, "tests/fixtures/replay/level1-won.input");
-const frames = "1449";
+const frames = "1509";
 const row = (name, value, extra = "") => console.log(`${name.padEnd(44)} ${String(value).padStart(12)} ${extra}`);
 
 function run(cmd, args) {
