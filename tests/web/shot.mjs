@@ -1,7 +1,7 @@
 // A picture of the web page in headless Chromium (SwiftShader's WebGL), as the browser tests see it:
 //   node tests/web/shot.mjs SITE OUT.png [QUERY] [SECONDS]
 // e.g. node tests/web/shot.mjs build/web/site /tmp/page.png "?autoplay=win&levels=1" 20
-import { launch, openPage, serve } from "./harness.mjs";
+import { fakeCollector, launch, openPage, serve } from "./harness.mjs";
 
 const [site, out, query = "", seconds = "3"] = process.argv.slice(2);
 if (!site || !out) {
@@ -11,7 +11,9 @@ if (!site || !out) {
 const server = await serve(site);
 const browser = await launch();
 try {
-  const page = await openPage(await browser.newContext({ viewport: { width: 540, height: 960 } }));
+  const context = await browser.newContext({ viewport: { width: 540, height: 960 } });
+  await fakeCollector(context);  // the page's analytics stay on this machine
+  const page = await openPage(context);
   await page.goto(server.url + "index.html" + query);
   await page.waitForTimeout(Number(seconds) * 1000);
   await page.screenshot({ path: out });
