@@ -5,6 +5,7 @@
 #include "game/play/Bead.h"
 #include "game/ui/UIBase.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -32,10 +33,14 @@ std::string LevelLabel(const UIBase* panel) {
 }  // namespace
 
 std::string PageState() {
+    // The page may ask before the first frame; nothing is read until the engine runs.
+    if (!engine::Engine::CurrentOrNull()) return R"({"state":"None","ready":false})";
     SceneReader scene;
     nlohmann::json j;
+    j["ready"] = true;
     j["state"] = EnumName(scene.State());
-    j["level"] = GameDataAdapter::RealLevel();
+    // The controller loads the player data as it is made; before that there is no level to tell.
+    j["level"] = scene.Game() ? nlohmann::json(GameDataAdapter::RealLevel()) : nlohmann::json(nullptr);
     const Bead* bead = scene.Collector();
     j["held"] = bead ? bead->HeldBalls().size() : 0;
     j["gameTime"] = engine::Time::TimeSinceStart();

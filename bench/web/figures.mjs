@@ -1,5 +1,5 @@
 // The web build's figures, each beside the desktop's where there is one, measured in one run:
-//   node --no-experimental-fetch bench/web/figures.mjs SITE DESKTOP_PROGRAM
+//   node bench/web/figures.mjs SITE DESKTOP_PROGRAM
 // 1. the recorded level 1 (tests/fixtures/replay) replayed headless: frame CPU time and the
 //    whole run, web (Node) against the desktop release build, and both state hashes;
 // 2. the page's transfer size, each file gzipped as a static host would send it;
@@ -19,7 +19,7 @@ if (!site || !desktop) {
 }
 const here = path.dirname(fileURLToPath(import.meta.url));
 const fixture = path.join(sourceRoot, "tests/fixtures/replay/level1-won.input");
-const frames = "1449";
+const frames = "1509";
 const row = (name, value, extra = "") => console.log(`${name.padEnd(44)} ${String(value).padStart(12)} ${extra}`);
 
 function run(cmd, args) {
@@ -32,20 +32,32 @@ function run(cmd, args) {
   return { seconds, cpuMs: cpu ? Number(cpu[1]) : NaN, hash: hash ? hash[1] : "none", code: r.status, out };
 }
 
-// 1. The same recorded level in both builds, three times each, the best of each kept.
-const common = ["--frames", frames, "--stats"];
+// 1. The same recorded level in both builds, three times each, the best of each kept. The page's
+// program has no CPU clock of its own, so a step is measured alike for both from the outside: the
+// whole run less a run of one frame (start-up, loading, the first frame), over the frames between.
 const best = (runs) => runs.reduce((a, b) => (b.seconds < a.seconds ? b : a));
-const desk = [], web = [];
-for (let i = 0; i < 3; ++i) {
+const replay = (which, n) => {
   const data = fs.mkdtempSync("/tmp/gluesort-figures-");
-  desk.push(run(desktop, ["--headless", "--assets", path.join(sourceRoot, "assets"), "--data-dir", data, "--input", fixture, ...common]));
-  web.push(run(process.execPath, ["--no-experimental-fetch", path.join(here, "replay.mjs"), site, fixture, ...common]));
+  const args = ["--frames", n, "--stats"];
+  const r = which === "desktop"
+    ? run(desktop, ["--headless", "--assets", path.join(sourceRoot, "assets"), "--data-dir", data, "--input", fixture, ...args])
+    : run(process.execPath, ["--no-experimental-fetch", path.join(here, "replay.mjs"), site, fixture, ...args]);
   fs.rmSync(data, { recursive: true, force: true });
+  return r;
+};
+const desk = [], web = [], desk1 = [], web1 = [];
+for (let i = 0; i < 3; ++i) {
+  desk.push(replay("desktop", frames));
+  web.push(replay("web", frames));
+  desk1.push(replay("desktop", "1"));
+  web1.push(replay("web", "1"));
 }
 const d = best(desk), w = best(web);
+const stepMs = (all, one) => ((best(all).seconds - best(one).seconds) * 1000) / (Number(frames) - 1);
+const dStep = stepMs(desk, desk1), wStep = stepMs(web, web1);
 console.log(`level 1 replayed (${frames} frames), best of 3`);
-row("desktop frame CPU time (ms)", d.cpuMs.toFixed(3));
-row("web (Node) frame CPU time (ms)", w.cpuMs.toFixed(3), `ratio ${(w.cpuMs / d.cpuMs).toFixed(2)} (goal <= 1.6)`);
+row("desktop play step (ms)", dStep.toFixed(3), `(its own CPU clock says ${d.cpuMs.toFixed(3)})`);
+row("web (Node) play step (ms)", wStep.toFixed(3), `ratio ${(wStep / dStep).toFixed(2)} (goal <= 1.6)`);
 row("desktop whole level (s)", d.seconds.toFixed(2));
 row("web (Node) whole level (s)", w.seconds.toFixed(2), `ratio ${(w.seconds / d.seconds).toFixed(2)} (goal <= 1.6)`);
 row("desktop state hash", d.hash);

@@ -6,7 +6,8 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { after, before, test } from "node:test";
-import { colourCount, launch, openPage, serve, until } from "./harness.mjs";
+import crypto from "node:crypto";
+import { colourCount, fakeCollector, launch, openPage, serve, until } from "./harness.mjs";
 
 // The page's folder: named, or the last line the web build's script printed into a file.
 const site = process.env.GLUESORT_WEB_SITE ||
@@ -52,6 +53,7 @@ async function toPage(page, s, [x, y]) {
 }
 
 async function open(context, query = "") {
+  context.collector = context.collector || (await fakeCollector(context));
   const page = await openPage(context);
   await page.goto(server.url + "index.html" + query);
   return page;
@@ -115,6 +117,9 @@ for (const [name, contextOptions, act] of [
 ]) {
   test(`a ${name} tap starts the level and a ${name} drag over the balls catches them`, async () => {
     const context = await browser.newContext({ viewport: { width: 540, height: 960 }, ...contextOptions });
+    // The page without sound: opening it at the first tap stops the frame loop here (the case
+    // below), and these cases are about the pointer.
+    await context.addInitScript(() => { window.AudioContext = undefined; window.webkitAudioContext = undefined; });
     const page = await open(context);
     const s = await waitState(page, startPanel, "the start panel");
     const pointer = act(page);
@@ -127,6 +132,16 @@ for (const [name, contextOptions, act] of [
     await context.close();
   });
 }
+
+test("the first tap starts the sound and the game goes on", async () => {
+  const context = await browser.newContext({ viewport: { width: 540, height: 960 } });
+  const page = await open(context);
+  const s = await waitState(page, startPanel, "the start panel");
+  await page.mouse.click(...Object.values(await toPage(page, s, s.startAt)));
+  const started = await waitState(page, (t) => t.state === "LevelPlaying", "the level to start", 20000);
+  await waitState(page, (t) => t.frames > started.frames + 30, "frames after the sound started", 20000);
+  await context.close();
+});
 
 test("the autoplayer wins level 1 and after a reload the level panel says LEVEL 2", async () => {
   const context = await browser.newContext();
@@ -187,4 +202,27 @@ test("a missing archive shows the message in the page", async () => {
     await partial.stop();
     fs.rmSync(copy, { recursive: true, force: true });
   }
+});
+
+test("analytics go out over the browser's fetch, gzipped and signed", async () => {
+  const context = await browser.newContext();
+  const page = await open(context, "?autoplay=win&levels=1");
+  await waitState(page, (s) => s.state === "LevelPlaying", "the level to start");
+  await page.evaluate(() => new Promise((r) => setTimeout(r, 10500)));  // past the flush interval
+  const requests = context.collector;
+  const settings = fs.readFileSync(path.join(process.env.GLUESORT_SOURCE_ROOT || path.resolve("../.."), "assets/LarkspinSettings.record.json"), "utf8");
+  const secret = /"GameAnalyticsSecretKey": "([0-9a-f]+)"/.exec(settings)[1];
+  assert.ok(requests.some((r) => r.route === "init"), JSON.stringify(requests.map((r) => r.path)));
+  const events = requests.filter((r) => r.route === "events");
+  assert.ok(events.length > 0, "a batch of events was sent");
+  for (const r of requests) {
+    assert.equal(r.headers["content-encoding"], "gzip");
+    assert.ok(r.body, "the body inflates to JSON");
+    const expected = crypto.createHmac("sha256", secret).update(r.raw).digest("base64");
+    assert.equal(r.headers["authorization"], expected, "signed with the secret key over the gzip body");
+  }
+  const names = events.flatMap((r) => r.body).map((e) => e.category + ":" + (e.event_id || ""));
+  assert.ok(names.some((n) => n.startsWith("progression:Start:Level_0001")), names.join(", "));
+  assert.deepEqual(page.errors, []);
+  await context.close();
 });

@@ -61,6 +61,30 @@ export async function openPage(context, { width = 540, height = 960 } = {}) {
   return page;
 }
 
+/// Stands in for the analytics collector the page posts to: every request under
+/// https://sandbox-api.gameanalytics.com is answered here and kept (route, headers, inflated body),
+/// so no test reaches the network.
+export async function fakeCollector(context) {
+  const requests = [];
+  const cors = {
+    "Access-Control-Allow-Origin": "*",
+    "Access-Control-Allow-Headers": "Authorization, Content-Type, Content-Encoding",
+    "Access-Control-Allow-Methods": "POST, OPTIONS",
+  };
+  await context.route("https://sandbox-api.gameanalytics.com/**", async (route) => {
+    const req = route.request();
+    if (req.method() === "OPTIONS") return route.fulfill({ status: 204, headers: cors });
+    const raw = req.postDataBuffer() || Buffer.alloc(0);
+    let body = null;
+    try { body = JSON.parse(zlib.gunzipSync(raw).toString("utf8")); } catch { /* kept as null */ }
+    const url = new URL(req.url());
+    requests.push({ path: url.pathname, route: url.pathname.split("/").pop(), headers: await req.allHeaders(), raw, body });
+    const answer = url.pathname.endsWith("/init") ? { enabled: true, server_ts: Math.floor(Date.now() / 1000), flags: [] } : {};
+    return route.fulfill({ status: 200, contentType: "application/json", headers: cors, body: JSON.stringify(answer) });
+  });
+  return requests;
+}
+
 /// Waits until the page's expression is true, polling each animation frame.
 export function until(page, expression, timeout = 30000) {
   return page.waitForFunction(expression, null, { timeout, polling: "raf" });

@@ -12,7 +12,7 @@
 // that progress will not be kept.
 Module["preRun"] = [].concat(Module["preRun"] || [], function () {
   var folder = "/data";
-  var state = "loading";      // "loading", "persistent" or "unavailable"
+  var state = "loading";      // "loading", "persistent", "unavailable" or "memory" (node)
   var scheduled = false;      // a write is asked for this frame
   var running = false;        // a syncfs(false) is under way
   var again = false;          // a change came while it ran
@@ -70,6 +70,8 @@ Module["preRun"] = [].concat(Module["preRun"] || [], function () {
   };
 
   try { FS.mkdir(folder); } catch (e) { /* already there */ }
+  // Run from the command line (node: replays, benchmarks) the folder is the run's own, in memory.
+  if (typeof window === "undefined") { state = "memory"; return; }
   var hasIndexedDB = false;
   try { hasIndexedDB = typeof indexedDB !== "undefined" && !!indexedDB; } catch (e) { /* denied */ }
   if (!hasIndexedDB) { unavailable("no IndexedDB"); return; }

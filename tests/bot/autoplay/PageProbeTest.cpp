@@ -5,6 +5,8 @@
 
 #include "bot/PageProbe.h"
 
+#include "engine/core/Log.h"
+
 #include <nlohmann/json.hpp>
 
 #include <set>
@@ -25,7 +27,7 @@ TEST_F(AutoplayFixture, PageStateFollowsALevelFromTheStartPanelToTheWin) {
         maxHeld = std::max(maxHeld, j["held"].get<size_t>());
         if (j["gameTime"].get<double>() < lastTime) clockMoves = false;
         lastTime = j["gameTime"].get<double>();
-        level = j["level"];
+        if (!j["level"].is_null()) level = j["level"];
         if (state == "LevelStart" && j["panel"] == "UIStartPanel" && j["startAt"].is_array()) {
             const float x = j["startAt"][0], y = j["startAt"][1];
             startPointOnScreen |= x >= 0 && y >= 0 && x < j["screen"][0].get<float>() && y < j["screen"][1].get<float>();
@@ -40,6 +42,12 @@ TEST_F(AutoplayFixture, PageStateFollowsALevelFromTheStartPanelToTheWin) {
     EXPECT_TRUE(clockMoves);
     for (const char* s : {"LevelStart", "LevelPlaying", "Freez"}) EXPECT_TRUE(states.count(s)) << s;
     EXPECT_EQ(level, 2) << "the win counted";
+}
+
+TEST(PageProbe, AskingBeforeTheEngineRunsLogsNothingAndSaysNotReady) {
+    engine::LogCapture log;
+    EXPECT_EQ(nlohmann::json::parse(bot::PageState()), nlohmann::json::parse(R"({"state":"None","ready":false})"));
+    EXPECT_TRUE(log.Entries().empty());
 }
 
 }  // namespace

@@ -9,7 +9,10 @@
 #include "game/publisher/gameanalytics/EventSender.h"
 #include "support/TempDir.h"
 
+#include "engine/platform/StorageSync.h"
+
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <optional>
 #include <thread>
@@ -75,6 +78,20 @@ size_t Queued(const std::filesystem::path& file) {
     std::string why;
     q.Open(file, why);
     return q.Count();
+}
+
+// The rows another connection sees, read without the queue class (whose opening tells the hook).
+size_t RowsSeen(const std::filesystem::path& file) {
+    sqlite3* db = nullptr;
+    size_t n = 0;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM events", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            n = static_cast<size_t>(sqlite3_column_int64(st, 0));
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return n;
 }
 
 struct PumpedSenderTest : ::testing::Test {
@@ -160,6 +177,25 @@ INSTANTIATE_TEST_SUITE_P(Answers, PumpedAnswerTest,
                                            PumpedAnswerCase{"ServerError", Answer::ServerError, {0, 1, 2, 3, 4}},
                                            PumpedAnswerCase{"NotJson", Answer::NotJson, {0, 1, 2, 3, 4}}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// In the browser the queue's file is kept only once the page copies it after a commit.
+TEST_F(PumpedSenderTest, EachFramesWriteAndEachSentBatchIsToldOnceCommitted) {
+    std::vector<size_t> queuedAtCommit;
+    engine::StorageSync::SetListener([&] { queuedAtCommit.push_back(RowsSeen(file)); });
+    {
+        EventSender sender(Options());
+        queuedAtCommit.clear();  // opening and the session's facts
+        for (int i = 0; i < 600; ++i) sender.Enqueue(Event(i));
+        sender.EndFrame();
+        sender.EndFrame();  // a frame without events writes nothing
+        EXPECT_EQ(queuedAtCommit, (std::vector<size_t>{600}));
+        sender.FlushSoon();
+        ASSERT_TRUE(Frames(sender, [&] { return RowsSeen(file) == 0; }));
+    }
+    engine::StorageSync::SetListener({});
+    // Written, then each batch's removal once the collector took it.
+    EXPECT_EQ(queuedAtCommit, (std::vector<size_t>{600, 100, 0}));
+}
 
 TEST_F(PumpedSenderTest, ShutdownKeepsWhatIsQueuedForTheNextStart) {
     {
