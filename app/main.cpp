@@ -11,6 +11,8 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/HeadlessHost.h"
 #include "engine/platform/HostOptions.h"
+#include "engine/platform/PageOptions.h"
+#include "engine/platform/WebHost.h"
 #include "engine/platform/WindowHost.h"
 #include "engine/render/GLContext.h"
 #include "engine/render/RenderSystem.h"
@@ -22,6 +24,10 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
 
 // SDL keeps a D-Bus session connection that it never fully frees at exit (SDL 2.26); it is not ours
 // to free, so sanitizer builds do not count it as a leak.
@@ -157,9 +163,75 @@ int RunHeadless(const engine::HostOptions& options, engine::AssetStore& store, s
     int code = host.Run();
     return session.Finish(Finish(host.GetEngine(), options, stats, code));
 }
+#ifdef __EMSCRIPTEN__
+// The page: its options from the query string, its assets from the store the page loaded. The
+// browser runs the frames after main has returned, so what they use lives on the heap for good.
+bool InPage() { return EM_ASM_INT({ return typeof window !== 'undefined' && typeof document !== 'undefined' ? 1 : 0; }) != 0; }
+
+// Says in the page itself why there is no game, instead of leaving an empty canvas.
+void ShowPageMessage(const std::string& text) {
+    EM_ASM({ if (Module.showMessage) Module.showMessage(UTF8ToString($0)); }, text.c_str());
+}
+
+struct PageRun {
+    engine::HostOptions options;
+    std::unique_ptr<engine::AssetStore> store;
+    std::unique_ptr<bot::Session> session;
+    std::unique_ptr<engine::WebHost> host;
+    RunStats stats;
+};
+
+int RunPage() {
+    // A wasm32 pointer fits the int that EM_ASM_INT gives back.
+    char* query = reinterpret_cast<char*>(static_cast<uintptr_t>(EM_ASM_INT({ return allocateUTF8(location.search); })));
+    engine::PageOptions page = engine::ParsePageQuery(query ? query : "");
+    std::free(query);
+    static PageRun run;
+    run.options = page.Options;
+    // The page's store (the archive it fetched) and data folder are fixed places of its own file
+    // system; no query names one.
+    run.options.AssetsDir = "/gluesort.pack";
+    run.options.DataDir = "/data";
+    if (!page.Arguments.empty()) {
+        std::string line;
+        for (const std::string& a : page.Arguments) line += " " + a;
+        engine::Log::Info("page options:{}", line);
+    }
+    run.store = std::make_unique<engine::AssetStore>(run.options.AssetsDir);
+    engine::AssetStore::SetCurrent(run.store.get());
+    if (!CanStart(run.options, *run.store)) {
+        ShowPageMessage("Its asset archive is damaged or holds nothing to start. Reloading the page may help.");
+        return 1;
+    }
+    run.session = std::make_unique<bot::Session>(run.options);
+    if (std::string error; !run.session->Prepare(error)) engine::Log::Warning("{}", error);
+    run.host = std::make_unique<engine::WebHost>(run.options);
+    if (!run.host->Valid()) {
+        ShowPageMessage("It needs WebGL2, and this browser could not give the page a WebGL2 context.");
+        return 1;
+    }
+    engine::WebHost& host = *run.host;
+    run.session->Attach([&host] { return host.HostTime(); });
+    host.KeyDown = [](const std::string& key) { run.session->KeyDown(key); };
+    host.AfterFrame = [](engine::WebHost& h) {
+        run.stats.Add(h.LastFrameCpuSeconds());
+        run.session->AfterFrame(h.GetEngine(), h.FramesRun(), h.HostTime(), h.LastFrameCpuSeconds());
+    };
+    host.Finished = [](engine::WebHost& h, int code) {
+        code = run.session->Finish(Finish(h.GetEngine(), run.options, run.stats, code));
+        engine::Log::Info("the run ended with code {}", code);
+    };
+    StartGame(host.GetEngine(), *run.store, run.options, engine::GLFlavour::ES30);
+    host.Start();
+    return 0;
+}
+#endif
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef __EMSCRIPTEN__
+    if (InPage()) return RunPage();
+#endif
     engine::HostOptions options;
     engine::ParseResult parsed = engine::ParseHostOptions(argc, argv, options);
     if (!parsed.run) return parsed.exitCode;

@@ -1,6 +1,11 @@
 # Modules are shared libraries: component classes register themselves from static initialisers,
 # which a static archive would drop whenever nothing else in the program names their file.
 set(GLUESORT_LIBRARY_KIND SHARED)
+# The browser has no shared libraries; object libraries keep every file in the program that links
+# them, as a static archive would not. That program names every module (app/CMakeLists.txt).
+if(EMSCRIPTEN)
+  set(GLUESORT_LIBRARY_KIND OBJECT)
+endif()
 
 # gluesort_module(NAME DEPS...): one library per engine folder, sources globbed from the folder.
 function(gluesort_module name)

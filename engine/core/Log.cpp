@@ -3,16 +3,47 @@
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#include <spdlog/sinks/base_sink.h>
+
+#include <mutex>
+#endif
+
 namespace engine {
 
 namespace {
 LogLevel g_minLevel = LogLevel::Info;
 LogCapture* g_capture = nullptr;
 
+#ifdef __EMSCRIPTEN__
+// In a page stderr is the console's error channel, so every line would read as an error; the
+// browser's console gets each line at its own level instead.
+class ConsoleSink : public spdlog::sinks::base_sink<std::mutex> {
+protected:
+    void sink_it_(const spdlog::details::log_msg& msg) override {
+        spdlog::memory_buf_t text;
+        formatter_->format(msg, text);
+        std::string line(text.data(), text.size());
+        while (!line.empty() && line.back() == '\n') line.pop_back();
+        int flags = EM_LOG_CONSOLE;
+        if (msg.level >= spdlog::level::err) flags |= EM_LOG_ERROR;
+        else if (msg.level == spdlog::level::warn) flags |= EM_LOG_WARN;
+        emscripten_log(flags, "%s", line.c_str());
+    }
+    void flush_() override {}
+};
+#endif
+
 spdlog::logger& Logger() {
     static std::shared_ptr<spdlog::logger> logger = [] {
+#ifdef __EMSCRIPTEN__
+        auto l = std::make_shared<spdlog::logger>("gluesort", std::make_shared<ConsoleSink>());
+        l->set_pattern("[%l] %v");
+#else
         auto l = spdlog::stderr_color_mt("gluesort");
         l->set_pattern("[%H:%M:%S.%e] [%^%l%$] %v");
+#endif
         l->set_level(spdlog::level::trace);
         return l;
     }();

@@ -3,14 +3,21 @@
 #include "engine/core/Engine.h"
 
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 namespace engine {
 
 int Random::Range(int min, int max) {
     if (max <= min) return min;
-    std::uniform_int_distribution<int> d(min, max - 1);
-    return d(_gen);
+    // Not std::uniform_int_distribution: its algorithm is the standard library's own, and the
+    // desktop's (libstdc++) and the web build's (libc++) draw different numbers from one seed.
+    // Draws at or past the last whole multiple of the span are redrawn, so every value is as likely.
+    const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(max) - static_cast<int64_t>(min));
+    const uint64_t limit = UINT64_MAX - UINT64_MAX % span;
+    uint64_t x = _gen();
+    while (x >= limit) x = _gen();
+    return static_cast<int>(static_cast<int64_t>(min) + static_cast<int64_t>(x % span));
 }
 
 float Random::Value() {

@@ -1,8 +1,8 @@
 #pragma once
 #include "engine/core/AsyncOperation.h"
+#include "engine/core/Coroutine.h"
 #include "engine/core/Object.h"
 
-#include <coroutine>
 #include <cstdint>
 #include <functional>
 #include <memory>

@@ -1,5 +1,7 @@
 #include "engine/platform/HostOptions.h"
 
+#include "engine/core/ParseNumber.h"
+
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
@@ -34,7 +36,7 @@ CLI::Validator Decimal(double min, double max, bool minIncluded) {
     return CLI::Validator(
         [=](std::string& text) -> std::string {
             double v = 0.0;
-            auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+            auto [end, ec] = ParseNumber(text.data(), text.data() + text.size(), v);
             bool ok = ec == std::errc() && end == text.data() + text.size() && std::isfinite(v) &&
                       (minIncluded ? v >= min : v > min) && v <= max;
             if (!ok)
@@ -167,7 +169,7 @@ bool ReadOriginComment(const std::string& comment, ScriptOrigin& origin) {
         origin.Seed = seed;
     } else if (key == "frame-time") {
         double t = 0.0;
-        auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), t);
+        auto [end, ec] = ParseNumber(value.data(), value.data() + value.size(), t);
         if (ec != std::errc() || end != value.data() + value.size() || !(t >= kMinFrameTime && t <= kMaxFrameTime)) return false;
         origin.FrameTime = t;
     }

@@ -1,6 +1,7 @@
 #include "engine/platform/SettingsStore.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/StorageSync.h"
 
 #include <sqlite3.h>
 
@@ -178,6 +179,7 @@ bool SettingsStore::OpenFile(const std::filesystem::path& file) {
     }
     _file = file;
     _persistent = true;
+    StorageSync::Committed();
     return true;
 }
 
@@ -257,6 +259,8 @@ bool SettingsStore::StepWrite(sqlite3_stmt* stmt, std::string_view key, std::str
         if (_batchDepth > 0) _batchFailed = true;
     }
     Release(stmt);
+    // Inside an open transaction nothing is committed yet; the batch's end tells.
+    if (ok && _persistent && sqlite3_get_autocommit(_db) != 0) StorageSync::Committed();
     return ok;
 }
 
@@ -319,6 +323,9 @@ bool SettingsStore::EndBatch() {
             // A failed COMMIT may leave the transaction open; end it rather than hold the lock.
             if (sqlite3_get_autocommit(_db) == 0) Exec("ROLLBACK");
             ok = false;
+        } else if (_persistent) {
+            // Also after a batch in which a set failed: what did succeed is committed.
+            StorageSync::Committed();
         }
     }
     return ok;

@@ -1,5 +1,7 @@
 #include "engine/platform/SystemInfo.h"
 
+#include "engine/core/ParseNumber.h"
+
 #include <SDL_locale.h>
 #include <SDL_stdinc.h>
 #include <SDL_version.h>
@@ -141,7 +143,7 @@ std::optional<bool> ReducedMotionFromKdeGlobals(std::string_view text) {
         if (eq == std::string_view::npos || Trim(line.substr(0, eq)) != "AnimationDurationFactor") continue;
         std::string_view value = Trim(line.substr(eq + 1));
         double factor = 0.0;
-        auto [p, ec] = std::from_chars(value.data(), value.data() + value.size(), factor);
+        auto [p, ec] = ParseNumber(value.data(), value.data() + value.size(), factor);
         if (ec == std::errc() && p == value.data() + value.size() && factor >= 0.0) found = factor == 0.0;
     }
     return found;

@@ -32,6 +32,7 @@ constexpr int64_t kFreeFinger = std::numeric_limits<int64_t>::min();
 // In the background the loop only waits for the window to come back.
 constexpr int kBackgroundWaitMs = 100;
 
+#ifndef __EMSCRIPTEN__
 // Mesa's GL drivers keep one-time state for the life of the process and are not made to be
 // unloaded and loaded again (the offscreen context of a later run in the same process would
 // re-initialise them badly); once the window's context has loaded them they stay mapped.
@@ -46,6 +47,7 @@ int PinDriver(dl_phdr_info* info, size_t, void*) {
         }
     return 0;
 }
+#endif
 
 // The size the window really has. Under X, SDL reports the display's size as soon as fullscreen is
 // asked for, whether or not a window manager acts on the request (none may be running), and keeps
@@ -224,7 +226,9 @@ bool WindowHost::OpenWindow() {
         return false;
     }
     SDL_GL_MakeCurrent(_window, static_cast<SDL_GLContext>(_context));
+#ifndef __EMSCRIPTEN__  // the browser's GL is no library of the program's
     dl_iterate_phdr(&PinDriver, nullptr);
+#endif
     Log::Info("WindowHost: {}x{} window on SDL's {} video driver", w, h, chosen);
     if (SDL_GL_SetSwapInterval(1) != 0) {
         Log::Warning("WindowHost: no vsync ({}); frames are paced by the clock", SDL_GetError());

@@ -1,10 +1,10 @@
 #include "engine/render/GLContext.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/GL.h"
 
 #include <SDL2/SDL.h>
 #include <dlfcn.h>
-#include <epoxy/gl.h>
 #include <link.h>
 
 #include <cstring>
@@ -13,6 +13,7 @@ namespace engine {
 
 namespace {
 
+#ifndef __EMSCRIPTEN__
 // Mesa's drivers (and the LLVM inside llvmpipe) are not made to be unloaded and loaded again in
 // one process: they leave allocations behind and re-initialise badly. Once a context has loaded
 // them, they stay mapped for the rest of the run, whatever contexts come and go.
@@ -27,8 +28,13 @@ int PinOne(dl_phdr_info* info, size_t, void*) {
         }
     return 0;
 }
+#endif
 
+#ifndef __EMSCRIPTEN__
 void PinDriverLibraries() { dl_iterate_phdr(&PinOne, nullptr); }
+#else
+void PinDriverLibraries() {}  // the browser's GL is no library of the program's
+#endif
 
 }  // namespace
 

@@ -2,9 +2,9 @@
 
 #include "engine/assets/Mesh.h"
 #include "engine/assets/Texture.h"
+#include "engine/render/GL.h"
 #include "engine/render/VertexSlots.h"
 
-#include <epoxy/gl.h>
 #include <glm/geometric.hpp>
 #include <glm/mat4x4.hpp>
 

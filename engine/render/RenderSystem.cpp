@@ -1,6 +1,7 @@
 #include "engine/render/RenderSystem.h"
 
 #include "engine/core/CpuClock.h"
+#include "engine/render/GL.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
@@ -8,7 +9,6 @@
 #include "engine/render/RenderTarget.h"
 #include "engine/render/Screen.h"
 
-#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <chrono>

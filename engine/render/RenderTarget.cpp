@@ -1,8 +1,8 @@
 #include "engine/render/RenderTarget.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/GL.h"
 
-#include <epoxy/gl.h>
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 #include "engine/render/ShaderProgram.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/GL.h"
 #include "engine/render/VertexSlots.h"
 
-#include <epoxy/gl.h>
 
 #include <utility>
 

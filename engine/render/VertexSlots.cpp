@@ -1,6 +1,7 @@
 #include "engine/render/VertexSlots.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/GL.h"
+
 #include <fmt/format.h>
 
 namespace engine {

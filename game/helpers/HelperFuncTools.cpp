@@ -2,6 +2,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Clone.h"
+#include "engine/core/ParseNumber.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
@@ -95,7 +96,7 @@ glm::vec3 HelperFunc::GetVector3(std::string_view data, char sep) {
     for (int i = 0; i < 3; ++i) {
         const std::string& s = p[static_cast<size_t>(i)];
         float f = 0.0f;
-        auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), f);
+        auto [end, ec] = engine::ParseNumber(s.data(), s.data() + s.size(), f);
         v[i] = ec == std::errc() && end == s.data() + s.size() ? f : 0.0f;
     }
     return v;

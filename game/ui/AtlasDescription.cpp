@@ -1,5 +1,7 @@
 #include "game/ui/AtlasDescription.h"
 
+#include "engine/core/ParseNumber.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -40,7 +42,7 @@ float Number(std::string_view field) {
     while (!field.empty() && Blank(field.back())) field.remove_suffix(1);
     if (!field.empty() && field.front() == '+') field.remove_prefix(1);
     float v = 0.0f;
-    auto [end, ec] = std::from_chars(field.data(), field.data() + field.size(), v);
+    auto [end, ec] = engine::ParseNumber(field.data(), field.data() + field.size(), v);
     if (ec != std::errc() || end != field.data() + field.size() || !std::isfinite(v)) return 0.0f;
     return v;
 }

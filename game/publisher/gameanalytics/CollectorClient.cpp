@@ -2,8 +2,20 @@
 
 #include "game/publisher/gameanalytics/CollectorWire.h"
 
+#ifdef __EMSCRIPTEN__
+// The web build has no libcurl: its requests go through the browser's fetch (FetchPoster.cpp).
+namespace GameAnalyticsSDK {
+CollectorClient::CollectorClient(std::string endpoint, std::string gameKey, std::string secretKey)
+    : _endpoint(std::move(endpoint)), _gameKey(std::move(gameKey)), _secretKey(std::move(secretKey)) {}
+CollectorClient::~CollectorClient() = default;
+PostResult CollectorClient::Post(std::string_view, std::string_view, std::chrono::milliseconds, const std::atomic<int64_t>*) {
+    PostResult r;
+    r.reason = "this build sends through the browser's fetch";
+    return r;
+}
+}  // namespace GameAnalyticsSDK
+#else
 #include <curl/curl.h>
-#include <nlohmann/json.hpp>
 
 #include <mutex>
 
@@ -134,18 +146,8 @@ PostResult CollectorClient::Post(std::string_view route, std::string_view json, 
         r.reason = std::string("no answer from the collector: ") + (error[0] ? error : curl_easy_strerror(rc));
         return r;
     }
-    if (r.status >= 200 && r.status < 300) {
-        bool json = r.body.empty() || nlohmann::json::accept(r.body);
-        // A page that is not JSON under a 200 (a captive portal, a proxy) is not the collector.
-        r.outcome = json ? PostOutcome::Accepted : PostOutcome::TryLater;
-        if (!json) r.reason = "the collector's answer was not JSON";
-    } else if (r.status >= 400 && r.status < 500) {
-        r.outcome = PostOutcome::Rejected;
-        r.reason = "the collector refused the request (" + std::to_string(r.status) + ")";
-    } else {
-        r.reason = "the collector answered " + std::to_string(r.status);
-    }
-    return r;
+    return ClassifyAnswer(r.status, std::move(r.body));
 }
 
 }  // namespace GameAnalyticsSDK
+#endif

@@ -2,6 +2,7 @@
 
 #include <nettle/base64.h>
 #include <nettle/hmac.h>
+#include <nlohmann/json.hpp>
 #include <zlib.h>
 
 #include <cstdint>
@@ -9,6 +10,24 @@
 #include <random>
 
 namespace GameAnalyticsSDK {
+
+PostResult ClassifyAnswer(long status, std::string body) {
+    PostResult r;
+    r.status = status;
+    r.body = std::move(body);
+    if (r.status >= 200 && r.status < 300) {
+        bool json = r.body.empty() || nlohmann::json::accept(r.body);
+        // A page that is not JSON under a 200 (a captive portal, a proxy) is not the collector.
+        r.outcome = json ? PostOutcome::Accepted : PostOutcome::TryLater;
+        if (!json) r.reason = "the collector's answer was not JSON";
+    } else if (r.status >= 400 && r.status < 500) {
+        r.outcome = PostOutcome::Rejected;
+        r.reason = "the collector refused the request (" + std::to_string(r.status) + ")";
+    } else {
+        r.reason = "the collector answered " + std::to_string(r.status);
+    }
+    return r;
+}
 
 std::string Gzip(std::string_view body) {
     z_stream z{};

@@ -1,5 +1,7 @@
 #include "game/publisher/gameanalytics/EventQueue.h"
 
+#include "engine/platform/StorageSync.h"
+
 #include <sqlite3.h>
 
 #include <system_error>
@@ -52,6 +54,7 @@ bool EventQueue::Open(const std::filesystem::path& file, std::string& whyNot) {
         } else if (rc == SQLITE_OK && Exec("PRAGMA journal_mode=WAL;") && Exec("PRAGMA synchronous=FULL;") && Exec(kSchema)) {
             _persistent = true;
             _count = CountRows();
+            engine::StorageSync::Committed();
             return true;
         }
         if (_db) {
@@ -99,6 +102,7 @@ bool EventQueue::Append(const std::vector<std::string>& bodies, size_t cap, size
     }
     _count = count - trimmed;
     dropped = trimmed;
+    if (_persistent) engine::StorageSync::Committed();
     return true;
 }
 
@@ -121,6 +125,7 @@ bool EventQueue::RemoveThrough(int64_t id) {
     if (sqlite3_step(del.s) != SQLITE_DONE) return false;
     size_t removed = static_cast<size_t>(sqlite3_changes(_db));
     _count = removed < _count ? _count - removed : 0;
+    if (_persistent && removed > 0) engine::StorageSync::Committed();
     return true;
 }
 
@@ -144,7 +149,9 @@ bool EventQueue::SetMeta(std::string_view key, std::string_view value) {
     if (!put) return false;
     sqlite3_bind_text(put.s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     sqlite3_bind_text(put.s, 2, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
-    return sqlite3_step(put.s) == SQLITE_DONE;
+    if (sqlite3_step(put.s) != SQLITE_DONE) return false;
+    if (_persistent) engine::StorageSync::Committed();
+    return true;
 }
 
 }  // namespace GameAnalyticsSDK

@@ -33,7 +33,8 @@ EventSender::EventSender(SenderOptions options) : _o(std::move(options)) {
     _sessionNumber = 1;
     if (auto n = _queue.Meta("session_num")) _sessionNumber = std::max<int64_t>(1, std::atoll(n->c_str()) + 1);
     _queue.SetMeta("session_num", std::to_string(_sessionNumber));
-    _worker = std::thread([this] { Run(); });
+    if (_o.poster) _nextFlush = Clock::now() + _o.flushInterval;
+    else _worker = std::thread([this] { Run(); });
 }
 
 EventSender::~EventSender() { Shutdown(); }
@@ -41,6 +42,11 @@ EventSender::~EventSender() { Shutdown(); }
 void EventSender::Enqueue(std::string eventJson) { _frame.push_back(std::move(eventJson)); }
 
 void EventSender::EndFrame() {
+    if (_o.poster) {
+        Persist(_frame);
+        Pump();
+        return;
+    }
     if (_frame.empty()) return;
     {
         std::lock_guard lock(_mutex);
@@ -66,6 +72,11 @@ void EventSender::WriteNow() {
 }
 
 void EventSender::FlushSoon() {
+    if (_o.poster) {
+        _flushAsked = true;
+        Pump();
+        return;
+    }
     {
         std::lock_guard lock(_mutex);
         _flushAsked = true;
@@ -75,6 +86,13 @@ void EventSender::FlushSoon() {
 
 void EventSender::Shutdown() {
     if (_joined) return;
+    if (_o.poster) {
+        // A page being closed cannot wait for an answer: the events are kept for the next visit.
+        Persist(_frame);
+        _o.poster.reset();
+        _joined = true;
+        return;
+    }
     EndFrame();
     {
         std::lock_guard lock(_mutex);
@@ -176,11 +194,18 @@ void EventSender::Succeeded() {
     _loggedKinds.clear();
 }
 
+std::string EventSender::InitBody() const {
+    nlohmann::json body = {{"platform", _o.platform}, {"os_version", _o.osVersion}, {"sdk_version", _o.sdkVersion}};
+    return body.dump();
+}
+
 bool EventSender::EnsureInit(Clock::time_point deadline) {
     if (_initDone) return true;
     CollectorClient client(_o.endpoint, _o.gameKey, _o.secretKey);
-    nlohmann::json body = {{"platform", _o.platform}, {"os_version", _o.osVersion}, {"sdk_version", _o.sdkVersion}};
-    PostResult r = client.Post("init", body.dump(), TimeoutBefore(deadline), &_giveUpAt);
+    return InitAnswered(client.Post("init", InitBody(), TimeoutBefore(deadline), &_giveUpAt));
+}
+
+bool EventSender::InitAnswered(const PostResult& r) {
     if (r.outcome == PostOutcome::Rejected) {
         // Wrong keys or a malformed device description: nothing is sent, the events are kept for
         // a build with the right keys, and the game goes on.
@@ -203,6 +228,39 @@ bool EventSender::EnsureInit(Clock::time_point deadline) {
     return true;
 }
 
+namespace {
+std::string BatchBody(const std::vector<EventQueue::Row>& rows) {
+    std::string body = "[";
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (i) body += ',';
+        body += rows[i].body;
+    }
+    body += ']';
+    return body;
+}
+}  // namespace
+
+bool EventSender::EventsAnswered(int64_t lastId, size_t count, const PostResult& r) {
+    if (r.outcome == PostOutcome::TryLater) {
+        Failed("events-" + std::to_string(r.status), r.reason);
+        return false;
+    }
+    if (r.outcome == PostOutcome::Rejected) {
+        // The collector will refuse this batch every time: drop it so the rest can go.
+        if (FirstInStreak("rejected-" + std::to_string(r.status)))
+            Log(true, "Analytics: " + r.reason + ", " + std::to_string(count) + " events dropped: " + Snippet(r.body));
+        std::lock_guard write(_writeMutex);
+        _queue.RemoveThrough(lastId);
+        return true;
+    }
+    {
+        std::lock_guard write(_writeMutex);
+        _queue.RemoveThrough(lastId);
+    }
+    Succeeded();
+    return true;
+}
+
 void EventSender::SendQueue(Clock::time_point deadline) {
     if (!_o.sending || _disabled) return;
     if (!EnsureInit(deadline)) return;
@@ -215,31 +273,55 @@ void EventSender::SendQueue(Clock::time_point deadline) {
             rows = _queue.Oldest(_o.batchSize);
         }
         if (rows.empty()) return;
-        std::string body = "[";
-        for (size_t i = 0; i < rows.size(); ++i) {
-            if (i) body += ',';
-            body += rows[i].body;
-        }
-        body += ']';
-        PostResult r = client.Post("events", body, TimeoutBefore(deadline), &_giveUpAt);
-        if (r.outcome == PostOutcome::TryLater) {
-            Failed("events-" + std::to_string(r.status), r.reason);
-            return;
-        }
-        if (r.outcome == PostOutcome::Rejected) {
-            // The collector will refuse this batch every time: drop it so the rest can go.
-            if (FirstInStreak("rejected-" + std::to_string(r.status)))
-                Log(true, "Analytics: " + r.reason + ", " + std::to_string(rows.size()) + " events dropped: " + Snippet(r.body));
-            std::lock_guard write(_writeMutex);
-            _queue.RemoveThrough(rows.back().id);
-            continue;
-        }
-        {
-            std::lock_guard write(_writeMutex);
-            _queue.RemoveThrough(rows.back().id);
-        }
-        Succeeded();
+        PostResult r = client.Post("events", BatchBody(rows), TimeoutBefore(deadline), &_giveUpAt);
+        if (!EventsAnswered(rows.back().id, rows.size(), r)) return;
     }
+}
+
+void EventSender::Pump() {
+    if (!_o.poster) return;
+    _o.poster->Poll();
+    if (_inFlight || !_o.sending || _disabled) return;
+    const Clock::time_point now = Clock::now();
+    if (!_flushAsked && now < _nextFlush) return;
+    if (now < _notBefore) {
+        // While backing off, the retry comes when the backoff ends, not at the next interval.
+        _nextFlush = _notBefore;
+        return;
+    }
+    _flushAsked = false;
+    _nextFlush = now + _o.flushInterval;
+    StartNext();
+}
+
+void EventSender::StartNext() {
+    if (!_o.poster || _inFlight || _disabled) return;
+    // The poster may answer within Start; the flag is down again before the answer is handled.
+    auto answered = [this](auto handle) {
+        return [this, handle, alive = std::weak_ptr<char>(_alive)](PostResult r) {
+            if (alive.expired()) return;
+            _inFlight = false;
+            if (handle(r)) StartNext();
+            else if (_notBefore > Clock::now()) _nextFlush = _notBefore;
+        };
+    };
+    if (!_initDone) {
+        _inFlight = true;
+        _o.poster->Start("init", InitBody(), _o.requestTimeout,
+                         answered([this](const PostResult& r) { return InitAnswered(r); }));
+        return;
+    }
+    std::vector<EventQueue::Row> rows;
+    {
+        std::lock_guard write(_writeMutex);
+        rows = _queue.Oldest(_o.batchSize);
+    }
+    if (rows.empty()) return;
+    const int64_t lastId = rows.back().id;
+    const size_t count = rows.size();
+    _inFlight = true;
+    _o.poster->Start("events", BatchBody(rows), _o.requestTimeout,
+                     answered([this, lastId, count](const PostResult& r) { return EventsAnswered(lastId, count, r); }));
 }
 
 }  // namespace GameAnalyticsSDK

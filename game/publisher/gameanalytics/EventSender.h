@@ -1,4 +1,5 @@
 #pragma once
+#include "game/publisher/gameanalytics/AsyncPoster.h"
 #include "game/publisher/gameanalytics/EventQueue.h"
 
 #include <atomic>
@@ -33,6 +34,9 @@ struct SenderOptions {
     std::chrono::milliseconds exitBudget{2000};
     std::chrono::milliseconds firstBackoff{2000};
     std::chrono::milliseconds maxBackoff{300000};
+    /// Set: no worker thread; EndFrame writes the frame's events itself and the poster sends
+    /// (the browser, where a page without cross-origin isolation has no threads).
+    std::shared_ptr<AsyncPoster> poster;
 };
 
 /// A line for the engine log, made on the worker and written on the main thread.
@@ -45,7 +49,10 @@ struct SenderLog {
 /// are written to the durable queue in one transaction, then POSTed in batches of at most
 /// batchSize, oldest first; a batch leaves the queue only once the collector accepted it or
 /// refused it for good. Enqueue and EndFrame only touch memory, so a frame never waits on the
-/// disk or the network.
+/// disk or the network. With a poster the same happens on the main thread: EndFrame writes the
+/// frame's events in one transaction and starts the next request when one is due, and the
+/// answers come back through the poster; Shutdown then only writes, and what is queued goes out
+/// on the next start.
 class EventSender {
 public:
     explicit EventSender(SenderOptions options);
@@ -90,6 +97,14 @@ private:
     /// True the first time a kind of failure is met in a streak.
     bool FirstInStreak(const std::string& kind);
     std::chrono::milliseconds TimeoutBefore(Clock::time_point deadline) const;
+    /// What the init answer says; true once the queue may be sent.
+    bool InitAnswered(const PostResult& r);
+    /// Removes or keeps the batch ending at lastId as the answer says; true when the next may go.
+    bool EventsAnswered(int64_t lastId, size_t count, const PostResult& r);
+    std::string InitBody() const;
+    /// With a poster: starts the next request if one is due and none is in flight.
+    void Pump();
+    void StartNext();
 
     SenderOptions _o;
     EventQueue _queue;
@@ -122,6 +137,12 @@ private:
     std::atomic<int64_t> _serverOffset{0};
     std::thread _worker;
     bool _joined = false;
+
+    // Poster side (main thread).
+    bool _inFlight = false;
+    // An answer that comes after the sender has gone finds this expired.
+    std::shared_ptr<char> _alive = std::make_shared<char>();
+    Clock::time_point _nextFlush{};
 };
 
 }  // namespace GameAnalyticsSDK

@@ -166,6 +166,8 @@ void GameAnalytics::Initialize() {
     o.requestTimeout = s.settings.requestTimeout;
     o.firstBackoff = s.settings.firstBackoff;
     o.queueCap = s.settings.queueCap;
+    // The browser's page has no threads to send from: its fetch answers on the main thread.
+    if (auto fetch = MakeFetchPoster(o.endpoint, o.gameKey, o.secretKey)) o.poster = std::move(fetch);
     s.sender = std::make_unique<EventSender>(std::move(o));
     s.sessionId = NewUuid();
     s.sessionStart = std::chrono::steady_clock::now();

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace engine;
 
 namespace {
@@ -45,6 +47,24 @@ TEST(Random, SameSeedSameSequenceAndRanges) {
     }
     EXPECT_TRUE(sawMin);
     EXPECT_EQ(r.Range(5, 5), 5);
+}
+
+}  // namespace
+
+namespace {
+
+// The same seed draws the same integers in every build: the web build's standard library is
+// another one, and std::uniform_int_distribution is each library's own (libstdc++ and libc++ draw
+// different numbers). Pinned; mt19937_64, which the draws stand on, is fixed to the bit by the
+// standard, so these hold on any library.
+TEST(Random, IntegerDrawsAreTheSameOnEveryStandardLibrary) {
+    struct Draw {
+        int min, max, expected;
+    };
+    const Draw draws[] = {{0, 1000, 15}, {0, 1000, 250}, {-5, 5, 3}, {0, 2, 0},
+                          {std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), 1959935588}, {3, 6, 3}};
+    Random r(7);
+    for (const Draw& d : draws) EXPECT_EQ(r.Range(d.min, d.max), d.expected) << d.min << ".." << d.max;
 }
 
 }  // namespace

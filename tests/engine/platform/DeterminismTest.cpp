@@ -85,7 +85,7 @@ TEST(Determinism, ScriptedRunGivesTheSameWorldEveryTime) {
     EXPECT_EQ(first, second);
     // Pinned: a change here means the frame loop, the clocks, input, the random source or physics
     // behave differently from before. Update it only for a change that is meant to do that.
-    EXPECT_EQ(first, 11947598463812671188ull) << "hash of the run: " << first;
+    EXPECT_EQ(first, 14900551323093466202ull) << "hash of the run: " << first;
 }
 
 }  // namespace
