@@ -94,7 +94,7 @@ int StoredLevel(const TempDir& data) {
 // is meant, record the fixture again (gluesort --headless --width 540 --height 960 --autoplay
 // --levels 1 --seed 7 --record tests/fixtures/replay/level1-won.input --stats) and pin the hash and
 // the frame count it prints; a replay of that many frames prints the same hash.
-constexpr const char* kPinnedHash = "state hash: af9f40dd38b39ece";
+constexpr const char* kPinnedHash = "state hash: 090f222bdd74f2d6";
 constexpr const char* kPinnedFrames = "1509";
 
 TEST(Program, ARecordedLevelReplaysToThePinnedStateInEveryProcess) {
