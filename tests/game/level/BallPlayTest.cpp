@@ -193,10 +193,10 @@ TEST_F(BallPlay, ReleasedBallsFallFromJustAboveTheBeadAndLandUnderIt) {
     run.Drag(kFree, run.BeadDrag({-0.8f, 0.0f}), 10);
     const glm::vec3 aim = bead->GetTransform()->Position();
     ASSERT_LT(aim.x, -0.6f) << "over the Left region";
-    for (size_t i = 0; i < left.size(); i += 3) {
-        for (size_t j = i; j < i + 3 && j < left.size(); ++j) Lay(left[j], aim.x, aim.z + 0.3f * (j - i) - 0.3f);
-        run.GetEngine().Frame(0.02);
-        run.GetEngine().Frame(0.02);
+    // One at a time under the bead, each caught before the next comes, so that none is pushed away.
+    for (Ball* b : left) {
+        Lay(b, aim.x, aim.z);
+        for (int frame = 0; frame < 50 && !Held(b); ++frame) run.GetEngine().Frame(0.02);
     }
     run.RunSeconds(1.0);
     ASSERT_EQ(bead->HeldBalls().size(), left.size());
