@@ -174,8 +174,9 @@ int RunPage() {
     std::free(query);
     static PageRun run;
     run.options = page.Options;
-    // The page's store and data folder are fixed places of its own file system; no query names one.
-    run.options.AssetsDir = "/assets";
+    // The page's store (the archive it fetched) and data folder are fixed places of its own file
+    // system; no query names one.
+    run.options.AssetsDir = "/gluesort.pack";
     run.options.DataDir = "/data";
     if (!page.Arguments.empty()) {
         std::string line;
@@ -185,14 +186,14 @@ int RunPage() {
     run.store = std::make_unique<engine::AssetStore>(run.options.AssetsDir);
     engine::AssetStore::SetCurrent(run.store.get());
     if (!CanStart(run.options, *run.store)) {
-        ShowPageMessage("GlueSort could not read its assets, so there is nothing to start. Reloading the page may help.");
+        ShowPageMessage("Its asset archive is damaged or holds nothing to start. Reloading the page may help.");
         return 1;
     }
     run.session = std::make_unique<bot::Session>(run.options);
     if (std::string error; !run.session->Prepare(error)) engine::Log::Warning("{}", error);
     run.host = std::make_unique<engine::WebHost>(run.options);
     if (!run.host->Valid()) {
-        ShowPageMessage("GlueSort needs WebGL2, and this browser could not give the page a WebGL2 context.");
+        ShowPageMessage("It needs WebGL2, and this browser could not give the page a WebGL2 context.");
         return 1;
     }
     engine::WebHost& host = *run.host;
@@ -244,6 +245,8 @@ int main(int argc, char** argv) {
 
     // Declared before any host, so that the assets outlive the engine that uses them.
     engine::AssetStore store(engine::AssetStore::LocateRoot(options.AssetsDir, argv[0]));
+    // A store that cannot be opened (its one error is logged) ends the run as a missing --assets does.
+    if (!store.IsOpen()) return 2;
     engine::AssetStore::SetCurrent(&store);
     if (!CanStart(options, store)) return 1;
 

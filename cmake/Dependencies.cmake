@@ -15,6 +15,9 @@ pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
 pkg_check_modules(TURBOJPEG REQUIRED IMPORTED_TARGET libturbojpeg)
 pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile)
+# The packed asset store: zip archives, stored and deflated entries only (libzip over zlib).
+# (pkg-config: Debian's CMake package for it also wants the zip tools installed.)
+pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 # The analytics client: HTTP, gzip bodies, and the project's one crypto library.
 find_package(CURL REQUIRED)
 find_package(ZLIB REQUIRED)

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # A fuzz target under libFuzzer for a while; any crash, hang or memory blow-up fails.
-#   scripts/fuzz.sh [out] [scene_loader|media_loaders|atlas_description] [seconds]
+#   scripts/fuzz.sh [out] [scene_loader|media_loaders|atlas_description|archive_reader] [seconds]
 # The scene loader is seeded with fuzz/seeds and the store's own scenes and templates; the media
 # loaders with fuzz/media-seeds and the store's pictures and sounds; the atlas description reader
-# with fuzz/atlas_seeds and the store's atlas descriptions. CTest runs all three.
+# with fuzz/atlas_seeds and the store's atlas descriptions; the archive reader with fuzz/archive-seeds
+# (small stores packed by gluesort-pack). CTest runs all four.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=${1:-build/fuzz}
@@ -24,6 +25,9 @@ case $target in
   atlas_description)
     cp fuzz/atlas_seeds/* "$corpus"/
     patterns=(-path 'assets/UI/Atlas/*' -name '*.txt') ;;
+  archive_reader)
+    cp fuzz/archive-seeds/* "$corpus"/
+    patterns=(-name '*.pack') ;;
   *) echo "fuzz: no target $target" >&2; exit 2 ;;
 esac
 find assets \( "${patterns[@]}" \) -size -256k | while read -r f; do cp "$f" "$corpus/$(echo "$f" | tr / _)"; done

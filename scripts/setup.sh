@@ -12,6 +12,7 @@ GLUESORT_PACKAGES=(
   libbullet-dev libsqlite3-dev nlohmann-json3-dev
   libspdlog-dev libfmt-dev libfreetype-dev libstb-dev libtweeny-dev libcli11-dev
   libpng-dev libturbojpeg0-dev libvorbis-dev   # picture and sound decoders for asset files
+  libzip-dev                             # the packed asset store (zip archives)
   fonts-comfortaa fonts-lato
   librsvg2-bin sox                       # the store's pictures and sounds are made at build (art/)
   nettle-dev libcurl4-gnutls-dev zlib1g-dev   # analytics: signing, HTTP and gzip bodies

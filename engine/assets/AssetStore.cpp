@@ -1,5 +1,6 @@
 #include "engine/assets/AssetStore.h"
 
+#include "engine/assets/AssetSource.h"
 #include "engine/assets/AudioClip.h"
 #include "engine/assets/DataRecord.h"
 #include "engine/assets/Font.h"
@@ -15,8 +16,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -93,7 +92,9 @@ std::string NormalisePath(std::string_view path) {
 
 }  // namespace
 
-AssetStore::AssetStore(std::string root) : _root(std::move(root)) {
+AssetStore::AssetStore(std::string root) : AssetStore(AssetSource::Open(root)) {}
+
+AssetStore::AssetStore(std::unique_ptr<AssetSource> source) : _source(std::move(source)), _root(_source->Location()) {
     Index();
     if (const AssetFile* f = Find("ProjectSettings"); f && f->fileName == "ProjectSettings.json") {
         std::string text;
@@ -104,6 +105,8 @@ AssetStore::AssetStore(std::string root) : _root(std::move(root)) {
 AssetStore::~AssetStore() {
     if (g_current == this) g_current = nullptr;
 }
+
+bool AssetStore::IsOpen() const { return _source->IsOpen(); }
 
 AssetStore* AssetStore::Current() { return g_current; }
 void AssetStore::SetCurrent(AssetStore* store) {
@@ -142,33 +145,21 @@ bool AssetStore::CanLoad(AssetFileKind kind, std::type_index type) {
 }
 
 void AssetStore::Index() {
-    std::error_code ec;
-    fs::path root(_root);
-    if (!fs::is_directory(root, ec)) {
-        _problems.push_back("asset store folder not found: " + _root);
-        Log::Error("{}", _problems.back());
+    if (!_source->IsOpen()) {
+        _problems.push_back(_source->OpenError());
         return;
     }
+    _problems = _source->Problems();
     std::vector<AssetFile> found;
-    for (auto it = fs::recursive_directory_iterator(root, fs::directory_options::skip_permission_denied, ec);
-         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-        const fs::path& p = it->path();
-        std::string leaf = p.filename().string();
-        if (!leaf.empty() && leaf[0] == '.') {
-            if (it->is_directory(ec)) it.disable_recursion_pending();
-            continue;
-        }
-        if (!it->is_regular_file(ec)) continue;
-        std::string rel = fs::relative(p, root, ec).generic_string();
-        if (ec || rel.empty()) continue;
+    for (const std::string& rel : _source->Files()) {
         for (const Ending& e : kEndings) {
             if (!EndsWith(rel, e.text) || rel.size() == e.text.size()) continue;
-            found.push_back({rel.substr(0, rel.size() - e.text.size()), rel, p.string(), e.kind});
+            found.push_back({rel.substr(0, rel.size() - e.text.size()), rel, e.kind});
             break;
         }
     }
-    // The directory walk has no fixed order; sorting by file name makes "the first of two" stable.
-    std::sort(found.begin(), found.end(), [](const AssetFile& a, const AssetFile& b) { return a.fileName < b.fileName; });
+    // Sources list by file name, whatever order the folder walk or the archive had, so "the first of
+    // two" is the same file from either.
     for (auto& f : found) {
         auto [it, inserted] = _files.try_emplace(f.path, f);
         if (!inserted) {
@@ -208,17 +199,7 @@ std::vector<const AssetFile*> AssetStore::FilesOfKind(AssetFileKind kind) const 
     return out;
 }
 
-bool AssetStore::ReadFile(const AssetFile& file, std::string& out) const {
-    std::ifstream in(file.fullPath, std::ios::binary);
-    if (!in) {
-        Log::Error("cannot read asset file {}", file.fileName);
-        return false;
-    }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = std::move(ss).str();
-    return true;
-}
+bool AssetStore::ReadFile(const AssetFile& file, std::string& out) const { return _source->Read(file.fileName, out); }
 
 namespace {
 // The loader a type asks for: the kind's default for typeid(Asset), else the one registered for it.

@@ -30,14 +30,14 @@ enum class AssetFileKind {
     Animation,       ///< .anim.json: an animation state machine with its clips (loaded by engine/anim)
 };
 
-/// One indexed file: the store path that finds it and where it lies.
+/// One indexed file: the store path that finds it and the name its source reads it by.
 struct AssetFile {
     std::string path;      ///< store path: relative, '/' separators, no extension
-    std::string fileName;  ///< path relative to the root, with its extension
-    std::string fullPath;  ///< path on disk
+    std::string fileName;  ///< path relative to the root (or the archive entry), with its extension
     AssetFileKind kind = AssetFileKind::Text;
 };
 
+class AssetSource;
 class AssetStore;
 
 /// An asynchronous load; done in a later frame, it tells whether it found something.
@@ -63,14 +63,18 @@ private:
 
 using AssetRequestPtr = std::shared_ptr<AssetRequest>;
 
-/// The asset store: a folder indexed once, loaded from by store path, every load shared and kept.
+/// The asset store: a folder or a packed archive indexed once, loaded from by store path, every load
+/// shared and kept. Both kinds of source give the same index and the same bytes for the same files.
 class AssetStore {
 public:
     /// Reads an asset file into an asset of one type; null (after logging why) on bad content.
     using Loader = std::shared_ptr<Asset> (*)(AssetStore&, const AssetFile&);
 
-    /// Indexes the folder; duplicate paths are logged and listed in Problems().
+    /// Indexes the folder, or the archive when root names a file; duplicate paths are logged and
+    /// listed in Problems().
     explicit AssetStore(std::string root);
+    /// Indexes a source opened elsewhere (an archive held in memory, say).
+    explicit AssetStore(std::unique_ptr<AssetSource> source);
     ~AssetStore();
     AssetStore(const AssetStore&) = delete;
     AssetStore& operator=(const AssetStore&) = delete;
@@ -79,14 +83,20 @@ public:
     static AssetStore* Current();
     /// Makes a store current (null to clear) and its project settings with it; the host does this at start.
     static void SetCurrent(AssetStore* store);
-    /// Finds the store folder: the given one, else "assets" beside the executable, else GLUESORT_ASSETS.
+    /// Finds the store folder: the given one (a folder or an archive), else "assets" beside the
+    /// executable, else GLUESORT_ASSETS.
     static std::string LocateRoot(const std::string& given, const std::string& executablePath);
 
-    /// The folder this store reads.
+    /// The folder or archive this store reads.
     const std::string& Root() const { return _root; }
+    /// False when the folder or archive could not be opened at all (the reason is in Problems()).
+    bool IsOpen() const;
+    /// Where the files come from.
+    const AssetSource& Source() const { return *_source; }
     /// The store's ProjectSettings.json (the defaults when the file is absent).
     const ProjectSettings& Settings() const { return _settings; }
-    /// Errors found while indexing (duplicate paths, an unreadable folder), one line each.
+    /// Errors found while indexing (duplicate paths, refused archive entries, an unreadable folder or
+    /// archive), one line each.
     const std::vector<std::string>& Problems() const { return _problems; }
 
     /// Loads the asset at path as T; null, with nothing logged, when absent or of another type.
@@ -120,7 +130,7 @@ public:
     const AssetFile* FindScene(std::string_view sceneName) const;
     /// Every indexed file of a kind, sorted by path.
     std::vector<const AssetFile*> FilesOfKind(AssetFileKind kind) const;
-    /// Reads a file's bytes; false (logged) when it cannot be read.
+    /// Reads a file's bytes through the store's source; false (logged) when it cannot be read.
     bool ReadFile(const AssetFile& file, std::string& out) const;
 
     /// Loads a type from a store path without the cache's type table (for loaders that chain loads).
@@ -145,6 +155,7 @@ private:
     void Index();
     std::shared_ptr<Asset> LoadFile(const AssetFile& file, std::type_index type);
 
+    std::unique_ptr<AssetSource> _source;
     std::string _root;
     std::vector<std::string> _problems;
     ProjectSettings _settings;

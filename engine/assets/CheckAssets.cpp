@@ -14,8 +14,10 @@ int CheckAssets(const std::string& assetsRoot, std::ostream& out, const SceneChe
     LogCapture capture;
     LogLevel previous = Log::MinLevel();
     Log::SetMinLevel(LogLevel::Exception);  // the lines are printed below, not twice
+    bool opened = true;
     {
         AssetStore store(assetsRoot);
+        opened = store.IsOpen();
         for (const AssetFile* f : store.FilesOfKind(AssetFileKind::Scene)) {
             std::string text;
             if (!store.ReadFile(*f, text)) continue;
@@ -37,6 +39,7 @@ int CheckAssets(const std::string& assetsRoot, std::ostream& out, const SceneChe
         ++problems;
     }
     out.flush();
+    if (!opened) return 2;
     return problems ? 1 : 0;
 }
 

@@ -15,8 +15,9 @@ class GameObject;
 using SceneCheck = std::function<void(AssetStore& store, const std::string& sceneName,
                                       const std::vector<std::unique_ptr<GameObject>>& roots)>;
 
-/// Loads every asset, scene and template of the store at the folder, prints one line per problem to
-/// the stream, and returns 1 when there was any problem, 0 otherwise.
+/// Loads every asset, scene and template of the store at the folder or archive, prints one line per
+/// problem to the stream, and returns 1 when there was any problem, 0 otherwise; 2 when the store
+/// could not be opened at all (as for a missing --assets).
 /// Each scene also goes through sceneCheck when one is given.
 int CheckAssets(const std::string& assetsRoot, std::ostream& out, const SceneCheck& sceneCheck = {});
 /// As above, printing to standard output.

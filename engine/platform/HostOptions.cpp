@@ -70,7 +70,8 @@ ParseResult ParseHostOptions(int argc, const char* const* argv, HostOptions& out
     app.add_option("--data-dir", out.DataDir, "Folder of the settings store");
     app.add_option("--log-level", level, "info, warning, error or exception")
         ->check(CLI::IsMember({"info", "warning", "error", "exception"}));
-    app.add_option("--assets", out.AssetsDir, "Asset store folder")->check(CLI::ExistingDirectory);
+    app.add_option("--assets", out.AssetsDir, "Asset store folder, or its packed archive (gluesort.pack)")
+        ->check(CLI::ExistingPath);
     app.add_option("--scene", out.StartScene, "Scene to start with instead of the first scene");
     app.add_option("--screenshot", out.Screenshot, "Write the last frame as a PNG at the end of the run");
     app.add_flag("--stats", out.Stats, "Print frame statistics at the end of the run");

@@ -2,7 +2,6 @@
 #include "engine/platform/WebHost.h"
 
 #include "engine/audio/AudioSystem.h"
-#include "engine/core/CpuClock.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/platform/HeadlessHost.h"
@@ -176,9 +175,9 @@ void WebHost::Step() {
     const double now = emscripten_get_now();
     const double dt = _lastFrameStart < 0.0 ? 0.0 : (now - _lastFrameStart) / 1000.0;
     _lastFrameStart = now;
-    const double cpuStart = ThreadCpuSeconds();
     _engine->Frame(dt);
-    _lastFrameCpu = ThreadCpuSeconds() - cpuStart;
+    // A page has no per-thread processor clock; its one thread does nothing but the frame meanwhile.
+    _lastFrameCpu = (emscripten_get_now() - now) / 1000.0;
     ++_framesRun;
     _hostTime += dt;
     if (AfterFrame) AfterFrame(*this);

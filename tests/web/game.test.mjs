@@ -27,7 +27,7 @@ after(async () => {
 // The game's state through its exported hook (bot/PageProbe.h), or null before it runs.
 function readState(page) {
   return page.evaluate(() => {
-    if (typeof Module === "undefined" || !Module._gluesort_page_state || !Module.HEAPU8) return null;
+    if (typeof Module === "undefined" || !Module.calledRun || !Module._gluesort_page_state || !Module.HEAPU8) return null;
     const at = Module._gluesort_page_state();
     let end = at;
     while (Module.HEAPU8[end]) ++end;
