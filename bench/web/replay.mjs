@@ -16,12 +16,18 @@ const program = path.resolve(site, "gluesort.js");
 const recorded = fs.readFileSync(path.resolve(input));
 // The program finds its preloaded store beside itself.
 process.chdir(path.dirname(program));
-const programArgs = ["--headless", "--assets", "/assets", "--input", "/replay.input", ...args];
+// The store: the packed archive beside the page, or the folder preloaded into the program.
+const pack = path.join(path.dirname(program), "gluesort.pack");
+const packed = fs.existsSync(pack) ? fs.readFileSync(pack) : null;
+const programArgs = ["--headless", "--assets", packed ? "/gluesort.pack" : "/assets", "--input", "/replay.input", ...args];
 // The program reads its command line from node's own.
 process.argv = [process.argv[0], program, ...programArgs];
 const Module = {
   arguments: programArgs,
-  preRun: [(m) => m.FS.writeFile("/replay.input", recorded)],
+  preRun: [(m) => {
+    m.FS.writeFile("/replay.input", recorded);
+    if (packed) m.FS.writeFile("/gluesort.pack", packed);
+  }],
   print: (t) => console.log(t),
   printErr: (t) => console.error(t),
   onExit: (code) => process.exit(code),

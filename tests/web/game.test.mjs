@@ -117,9 +117,6 @@ for (const [name, contextOptions, act] of [
 ]) {
   test(`a ${name} tap starts the level and a ${name} drag over the balls catches them`, async () => {
     const context = await browser.newContext({ viewport: { width: 540, height: 960 }, ...contextOptions });
-    // The page without sound: opening it at the first tap stops the frame loop here (the case
-    // below), and these cases are about the pointer.
-    await context.addInitScript(() => { window.AudioContext = undefined; window.webkitAudioContext = undefined; });
     const page = await open(context);
     const s = await waitState(page, startPanel, "the start panel");
     const pointer = act(page);
