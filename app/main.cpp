@@ -1,9 +1,9 @@
 // The game's program: reads the command line, picks a host and runs the game.
 #include "bot/Session.h"
 
+#include "app/LevelContentCheck.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/AssetSystem.h"
-#include "app/LevelContentCheck.h"
 #include "engine/assets/CheckAssets.h"
 #include "engine/core/Log.h"
 #include "engine/core/StartupHooks.h"
@@ -59,9 +59,9 @@ bool CanStart(const engine::HostOptions& options, const engine::AssetStore& stor
     if (store.FilesOfKind(engine::AssetFileKind::Scene).empty())
         engine::Log::Error("the asset store {} holds no scene file; there is nothing to start", store.Root());
     else if (options.StartScene.empty())
-        engine::Log::Error("the asset store {} has no scene \"{}\", the first scene its project settings name", store.Root(), scene);
-    else
-        engine::Log::Error("--scene: the asset store {} has no scene \"{}\"", store.Root(), scene);
+        engine::Log::Error("the asset store {} has no scene \"{}\", the first scene its project settings name", store.Root(),
+                           scene);
+    else engine::Log::Error("--scene: the asset store {} has no scene \"{}\"", store.Root(), scene);
     return false;
 }
 
@@ -92,7 +92,8 @@ int Finish(engine::Engine& engine, const engine::HostOptions& options, const Run
     }
     if (options.Stats) {
         std::printf("frames: %lld\n", static_cast<long long>(stats.frames));
-        std::printf("frame cpu time (average): %.3f ms\n", stats.frames > 0 ? stats.cpuSeconds * 1000.0 / static_cast<double>(stats.frames) : 0.0);
+        std::printf("frame cpu time (average): %.3f ms\n",
+                    stats.frames > 0 ? stats.cpuSeconds * 1000.0 / static_cast<double>(stats.frames) : 0.0);
         if (render != nullptr) std::printf("draw calls (last frame): %d\n", render->LastFrameStats().DrawCalls);
         else std::printf("draw calls (last frame): n/a (no renderer)\n");
         engine::PhysicsWorld* physics = engine.GetSystem<engine::PhysicsWorld>();

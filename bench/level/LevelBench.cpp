@@ -56,8 +56,8 @@ public:
             const btRigidBody* src = btRigidBody::upcast(objects[i]);
             if (!src) continue;
             const btScalar mass = src->getInvMass() > 0 ? 1 / src->getInvMass() : 0;
-            btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, const_cast<btCollisionShape*>(src->getCollisionShape()),
-                                                          src->getLocalInertia());
+            btRigidBody::btRigidBodyConstructionInfo info(
+                mass, nullptr, const_cast<btCollisionShape*>(src->getCollisionShape()), src->getLocalInertia());
             info.m_startWorldTransform = src->getWorldTransform();
             info.m_friction = src->getFriction();
             info.m_restitution = src->getRestitution();
@@ -149,7 +149,8 @@ void BM_PlayStep(benchmark::State& state) {
                 level.run.GetEngine().Frame(kStep);
             } else {
                 world.Step(kStep);
-                for (int c = 0; c < 3; ++c) benchmark::DoNotOptimize(engine::Physics::SphereCast(bead, 0.2f, {0, -1, 0}, 100.0f, mask));
+                for (int c = 0; c < 3; ++c)
+                    benchmark::DoNotOptimize(engine::Physics::SphereCast(bead, 0.2f, {0, -1, 0}, 100.0f, mask));
             }
             seconds += ThreadSeconds() - t0;
         }
@@ -178,42 +179,45 @@ void ScriptedLevel() {
     GameState before = GameState::None;
     const auto start = std::chrono::steady_clock::now();
     run.LoadMain();
-    bool done = run.RunUntil([&] {
-        const GameState now = run.State();
-        const double ms = run.Host().LastFrameCpuSeconds() * 1000.0;
-        windowMs += ms;
-        auto note = [&](const std::string& what) { worst[what] = std::max(worst[what], ms); };
-        if (now != before) {
-            if (before == GameState::Freez && now == GameState::Show) note("freeze onto the board");
-            if (now == GameState::None && wonAt < 0) wonAt = run.Host().HostTime();
-            before = now;
-        } else if (now == GameState::LevelPlaying) {
-            note("play");
-        } else if (now == GameState::None) {
-            note("win opening (fill rain)");
-        } else if (now == GameState::Show || now == GameState::Rotate) {
-            note("flight and turn");
-        } else if (now == GameState::LevelStart && wonAt >= 0) {
-            note("unload and load");
-        }
-        if (wonAt >= 0 && (now == GameState::None || now == GameState::Freez)) {
-            const int bodies = engine::Physics::World().BodyCount();
-            if (bodies > bodiesBefore) lastFill = run.Host().HostTime(), asleepAt = -1;
-            bodiesBefore = bodies;
-            if (lastFill >= 0 && asleepAt < 0 && engine::Physics::World().AwakeCount() == 0) asleepAt = run.Host().HostTime();
-        }
-        if (wonAt >= 0 && run.Host().HostTime() >= nextAwake && now != GameState::LevelStart) {
-            const double since = run.Host().HostTime() - wonAt;
-            nextAwake = run.Host().HostTime() + 0.5;
-            char buf[96];
-            std::snprintf(buf, sizeof buf, " %.1fs:%d/%d(%.0fms)", since, engine::Physics::World().AwakeCount(),
-                          engine::Physics::World().BodyCount(), windowMs);
-            windowMs = 0;
-            awake += buf;
-        }
-        return GameDataAdapter::RealLevel() == 2 && run.LevelScene() && run.LevelScene()->Name() == "Level_2" &&
-               run.AllSpawned();
-    }, 60.0);
+    bool done = run.RunUntil(
+        [&] {
+            const GameState now = run.State();
+            const double ms = run.Host().LastFrameCpuSeconds() * 1000.0;
+            windowMs += ms;
+            auto note = [&](const std::string& what) { worst[what] = std::max(worst[what], ms); };
+            if (now != before) {
+                if (before == GameState::Freez && now == GameState::Show) note("freeze onto the board");
+                if (now == GameState::None && wonAt < 0) wonAt = run.Host().HostTime();
+                before = now;
+            } else if (now == GameState::LevelPlaying) {
+                note("play");
+            } else if (now == GameState::None) {
+                note("win opening (fill rain)");
+            } else if (now == GameState::Show || now == GameState::Rotate) {
+                note("flight and turn");
+            } else if (now == GameState::LevelStart && wonAt >= 0) {
+                note("unload and load");
+            }
+            if (wonAt >= 0 && (now == GameState::None || now == GameState::Freez)) {
+                const int bodies = engine::Physics::World().BodyCount();
+                if (bodies > bodiesBefore) lastFill = run.Host().HostTime(), asleepAt = -1;
+                bodiesBefore = bodies;
+                if (lastFill >= 0 && asleepAt < 0 && engine::Physics::World().AwakeCount() == 0)
+                    asleepAt = run.Host().HostTime();
+            }
+            if (wonAt >= 0 && run.Host().HostTime() >= nextAwake && now != GameState::LevelStart) {
+                const double since = run.Host().HostTime() - wonAt;
+                nextAwake = run.Host().HostTime() + 0.5;
+                char buf[96];
+                std::snprintf(buf, sizeof buf, " %.1fs:%d/%d(%.0fms)", since, engine::Physics::World().AwakeCount(),
+                              engine::Physics::World().BodyCount(), windowMs);
+                windowMs = 0;
+                awake += buf;
+            }
+            return GameDataAdapter::RealLevel() == 2 && run.LevelScene() && run.LevelScene()->Name() == "Level_2" &&
+                   run.AllSpawned();
+        },
+        60.0);
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const double game = run.Host().HostTime();
     std::printf("scripted level: %s in %.1f game s, %.2f wall s: %.0f game seconds per wall second (goal >= 60)\n",
@@ -222,9 +226,10 @@ void ScriptedLevel() {
     std::printf("after the win, every half second: awake/bodies (frame time spent in the half second before):%s\n",
                 awake.c_str());
     if (lastFill >= 0 && asleepAt >= 0)
-        std::printf("fill: last batch %.2f s after the win, every body asleep %.2f s after it (the fall from the drop "
-                    "points takes %.2f s; goal: asleep within 2 s of landing)\n",
-                    lastFill - wonAt, asleepAt - lastFill, kFillFallSeconds);
+        std::printf(
+            "fill: last batch %.2f s after the win, every body asleep %.2f s after it (the fall from the drop "
+            "points takes %.2f s; goal: asleep within 2 s of landing)\n",
+            lastFill - wonAt, asleepAt - lastFill, kFillFallSeconds);
 }
 
 }  // namespace
@@ -233,7 +238,11 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     auto reg = [](const char* name, int raw, int frame) {
-        benchmark::RegisterBenchmark(name, BM_PlayStep)->Args({raw, frame})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+        benchmark::RegisterBenchmark(name, BM_PlayStep)
+            ->Args({raw, frame})
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(5);
     };
     reg("PlayStep/raw", 1, 0);
     reg("PlayStep/ours", 0, 0);

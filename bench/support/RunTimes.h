@@ -35,9 +35,8 @@ public:
         const auto raw = times.find(what + "/raw/" + std::to_string(n));
         const auto ours = times.find(what + "/ours/" + std::to_string(n));
         if (raw == times.end() || ours == times.end()) return;
-        std::printf("ratio %-10s N=%-4d ours %8.4f %s/%s  raw %8.4f %s/%s  ours/raw %.3f\n", what.c_str(), n,
-                    ours->second.real, ours->second.unit, per, raw->second.real, raw->second.unit, per,
-                    ours->second.real / raw->second.real);
+        std::printf("ratio %-10s N=%-4d ours %8.4f %s/%s  raw %8.4f %s/%s  ours/raw %.3f\n", what.c_str(), n, ours->second.real,
+                    ours->second.unit, per, raw->second.real, raw->second.unit, per, ours->second.real / raw->second.real);
     }
 
     std::map<std::string, Time> times;

@@ -12,8 +12,8 @@ class GameObject;
 
 /// A check of one scene's content beyond what loading it finds, given the scene's name (as scenes are
 /// loaded by it) and its roots; it logs each problem at error level.
-using SceneCheck = std::function<void(AssetStore& store, const std::string& sceneName,
-                                      const std::vector<std::unique_ptr<GameObject>>& roots)>;
+using SceneCheck =
+    std::function<void(AssetStore& store, const std::string& sceneName, const std::vector<std::unique_ptr<GameObject>>& roots)>;
 
 /// Loads every asset, scene and template of the store at the folder, prints one line per problem to
 /// the stream, and returns 1 when there was any problem, 0 otherwise.

@@ -1,7 +1,7 @@
 #include "engine/platform/HostOptions.h"
 
-#include <CLI/CLI.hpp>
 #include <fmt/format.h>
+#include <CLI/CLI.hpp>
 
 #include <charconv>
 #include <cmath>
@@ -23,7 +23,8 @@ CLI::Validator WholeNumber(uint64_t min, uint64_t max) {
             uint64_t v = 0;
             auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
             if (ec != std::errc() || end != text.data() + text.size() || v < min || v > max)
-                return "expected a whole number from " + std::to_string(min) + " to " + std::to_string(max) + ", got '" + text + "'";
+                return "expected a whole number from " + std::to_string(min) + " to " + std::to_string(max) + ", got '" + text +
+                       "'";
             return {};
         },
         "");
@@ -130,8 +131,8 @@ bool ReadOriginComment(const std::string& comment, ScriptOrigin& origin) {
         int w = 0, h = 0;
         auto [we, wc] = std::from_chars(value.data(), value.data() + value.size(), w);
         auto [he, hc] = std::from_chars(second.data(), second.data() + second.size(), h);
-        if (wc != std::errc() || hc != std::errc() || we != value.data() + value.size() || he != second.data() + second.size() ||
-            w < 1 || h < 1 || w > 16384 || h > 16384)
+        if (wc != std::errc() || hc != std::errc() || we != value.data() + value.size() ||
+            he != second.data() + second.size() || w < 1 || h < 1 || w > 16384 || h > 16384)
             return false;
         origin.Width = w, origin.Height = h;
         return true;
@@ -145,7 +146,8 @@ bool ReadOriginComment(const std::string& comment, ScriptOrigin& origin) {
     } else if (key == "frame-time") {
         double t = 0.0;
         auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), t);
-        if (ec != std::errc() || end != value.data() + value.size() || !(t >= kMinFrameTime && t <= kMaxFrameTime)) return false;
+        if (ec != std::errc() || end != value.data() + value.size() || !(t >= kMinFrameTime && t <= kMaxFrameTime))
+            return false;
         origin.FrameTime = t;
     }
     return true;
@@ -155,7 +157,8 @@ bool ReadOriginComment(const std::string& comment, ScriptOrigin& origin) {
 bool ApplyScriptOrigin(const ScriptOrigin& origin, const std::string& fileName, HostOptions& options, std::string& error) {
     if (origin.Seed) {
         if (options.SeedGiven && options.Seed != *origin.Seed) {
-            error = fmt::format("{} was recorded with --seed {}; this run asks for --seed {}", fileName, *origin.Seed, options.Seed);
+            error = fmt::format("{} was recorded with --seed {}; this run asks for --seed {}", fileName, *origin.Seed,
+                                options.Seed);
             return false;
         }
         options.Seed = *origin.Seed;
@@ -195,13 +198,15 @@ bool ParseInputScript(const std::string& text, const std::string& fileName, std:
     while (std::getline(in, line)) {
         ++number;
         if (line.size() > kMaxInputScriptLine) {
-            error = fmt::format("{}:{}: longer than {} characters, the most a line may hold", fileName, number, kMaxInputScriptLine);
+            error = fmt::format("{}:{}: longer than {} characters, the most a line may hold", fileName, number,
+                                kMaxInputScriptLine);
             return false;
         }
         if (auto hash = line.find('#'); hash != std::string::npos) {
             ScriptOrigin seen;
             if (!ReadOriginComment(line.substr(hash), seen)) {
-                error = fileName + ":" + std::to_string(number) + ": expected '# seed N', '# frame-time T' or '# screen W H', got '" + line + "'";
+                error = fileName + ":" + std::to_string(number) +
+                        ": expected '# seed N', '# frame-time T' or '# screen W H', got '" + line + "'";
                 return false;
             }
             if (origin && seen.Seed) origin->Seed = seen.Seed;

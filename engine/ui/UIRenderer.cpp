@@ -11,8 +11,8 @@
 #include "engine/render/Screen.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Graphic.h"
 #include "engine/ui/GlyphAtlas.h"
+#include "engine/ui/Graphic.h"
 
 #include <epoxy/gl.h>
 #include <glm/gtc/type_ptr.hpp>

@@ -123,7 +123,8 @@ void EventSender::Persist(std::vector<std::string>& events) {
     size_t dropped = 0;
     if (!_queue.Append(events, _o.queueCap, dropped)) {
         // A full disk or a file another program holds: keep them in memory for the next write.
-        if (_loggedKinds.insert("write").second) Log(true, "Analytics: events could not be written to the queue; they wait in memory");
+        if (_loggedKinds.insert("write").second)
+            Log(true, "Analytics: events could not be written to the queue; they wait in memory");
         if (events.size() > _o.queueCap) events.erase(events.begin(), events.end() - static_cast<std::ptrdiff_t>(_o.queueCap));
         _unwritten.swap(events);
     }
@@ -163,7 +164,8 @@ bool EventSender::EnsureInit(Clock::time_point deadline) {
     }
     nlohmann::json answer = nlohmann::json::parse(r.body, nullptr, false);
     if (r.outcome != PostOutcome::Accepted || !answer.is_object()) {
-        Failed("init-" + std::to_string(r.status), r.reason.empty() ? "the collector's init answer was not understood" : r.reason);
+        Failed("init-" + std::to_string(r.status),
+               r.reason.empty() ? "the collector's init answer was not understood" : r.reason);
         return false;
     }
     if (answer.contains("server_ts") && answer["server_ts"].is_number_integer())
@@ -199,7 +201,8 @@ void EventSender::SendQueue(Clock::time_point deadline) {
         if (r.outcome == PostOutcome::Rejected) {
             // The collector will refuse this batch every time: drop it so the rest can go.
             if (_loggedKinds.insert("rejected-" + std::to_string(r.status)).second)
-                Log(true, "Analytics: " + r.reason + ", " + std::to_string(rows.size()) + " events dropped: " + Snippet(r.body));
+                Log(true,
+                    "Analytics: " + r.reason + ", " + std::to_string(rows.size()) + " events dropped: " + Snippet(r.body));
             _queue.RemoveThrough(rows.back().id);
             continue;
         }

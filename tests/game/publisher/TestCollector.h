@@ -27,12 +27,12 @@ public:
     };
 
     struct Request {
-        std::string route;      // "init" or "events"
+        std::string route;  // "init" or "events"
         std::string gameKey;
-        bool gzip = false;      // Content-Encoding: gzip and a body that inflates
+        bool gzip = false;  // Content-Encoding: gzip and a body that inflates
         bool signedRight = false;
-        nlohmann::json body;    // the inflated JSON (discarded when it does not parse)
-        std::string problem;    // why the collector refused it, empty when it was valid
+        nlohmann::json body;  // the inflated JSON (discarded when it does not parse)
+        std::string problem;  // why the collector refused it, empty when it was valid
         Answer answer = Answer::Ok;
     };
 

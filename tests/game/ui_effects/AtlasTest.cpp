@@ -20,11 +20,11 @@ using engine::LogLevel;
 
 // A 1x1 PNG, enough for a sprite of the store.
 std::string Png() {
-    static const unsigned char bytes[] = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48, 0x44,
-                                          0x52, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00, 0x00, 0x1F,
-                                          0x15, 0xC4, 0x89, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9C, 0x63, 0xF8,
-                                          0xCF, 0xC0, 0xF0, 0x1F, 0x00, 0x05, 0x00, 0x01, 0xFF, 0x89, 0x99, 0x3D, 0x1D, 0x00, 0x00,
-                                          0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
+    static const unsigned char bytes[] = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48,
+                                          0x44, 0x52, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00,
+                                          0x00, 0x1F, 0x15, 0xC4, 0x89, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x44, 0x41, 0x54, 0x78,
+                                          0x9C, 0x63, 0xF8, 0xCF, 0xC0, 0xF0, 0x1F, 0x00, 0x05, 0x00, 0x01, 0xFF, 0x89, 0x99,
+                                          0x3D, 0x1D, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
     return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
 }
 
@@ -112,7 +112,8 @@ TEST_F(AtlasTest, ABadLineNamesTheAtlasAndLineAndLoadsNoAtlas) {
     const Case cases[] = {
         {"btn;;;;;1;2;3\n", "atlas main line 1 has 8 fields, needs 11: btn;;;;;1;2;3", false},
         {"\nbtn;;;;;1;2;-3;4;0;0", "atlas main line 2 has a negative width or height", false},
-        {"ghost;;;;;1;2;3;4;0;0\nbtn;;;;;1;2;3;4;0;0", "atlas main line 1 is for a sprite the atlas has no picture of: ghost", true},
+        {"ghost;;;;;1;2;3;4;0;0\nbtn;;;;;1;2;3;4;0;0", "atlas main line 1 is for a sprite the atlas has no picture of: ghost",
+         true},
     };
     for (const Case& c : cases) {
         TempDir fresh;
@@ -122,8 +123,8 @@ TEST_F(AtlasTest, ABadLineNamesTheAtlasAndLineAndLoadsNoAtlas) {
         engine::AssetStore::SetCurrent(&s);
         engine::LogCapture log;
         EXPECT_EQ(AtlasManager::LoadAllSprite(), c.loads) << c.description;
-        EXPECT_TRUE(log.Contains(LogLevel::Error, c.message)) << c.description << "\n first: "
-                                                             << (log.Entries().empty() ? "" : log.Entries()[0].text);
+        EXPECT_TRUE(log.Contains(LogLevel::Error, c.message))
+            << c.description << "\n first: " << (log.Entries().empty() ? "" : log.Entries()[0].text);
         EXPECT_EQ(AtlasManager::allAtlas.empty(), !c.loads);
         AtlasManager::Clear();
     }
