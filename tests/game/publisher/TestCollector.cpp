@@ -102,8 +102,8 @@ TestCollector::TestCollector(std::string gameKey, std::string secretKey)
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     addr.sin_port = 0;
-    bind(_listen, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    listen(_listen, 16);
+    // A collector that could not listen shows as port 0, which every request to it then fails on.
+    if (bind(_listen, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || listen(_listen, 16) != 0) return;
     socklen_t len = sizeof addr;
     getsockname(_listen, reinterpret_cast<sockaddr*>(&addr), &len);
     _port = ntohs(addr.sin_port);
@@ -118,7 +118,7 @@ TestCollector::~TestCollector() {
 
 std::string TestCollector::Endpoint() const { return "http://127.0.0.1:" + std::to_string(_port); }
 
-void TestCollector::Script(const std::string& route, std::vector<Answer> answers) {
+void TestCollector::Script(const std::string& route, const std::vector<Answer>& answers) {
     std::lock_guard lock(_mutex);
     auto& q = _script[route];
     for (Answer a : answers) q.push_back(a);

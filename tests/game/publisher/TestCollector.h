@@ -26,7 +26,9 @@ public:
         Redirect,     ///< 302 to another host
     };
 
-    struct Request {
+    // Its implicit moves move strings and a JSON value, which do not throw; the check cannot tell
+    // through the JSON library's invariant assertions.
+    struct Request {        // NOLINT(bugprone-exception-escape)
         std::string route;  // "init" or "events"
         std::string gameKey;
         bool gzip = false;  // Content-Encoding: gzip and a body that inflates
@@ -44,7 +46,7 @@ public:
     /// "http://127.0.0.1:<port>".
     std::string Endpoint() const;
     /// Answers for the next requests to a route, in order; after them, Ok.
-    void Script(const std::string& route, std::vector<Answer> answers);
+    void Script(const std::string& route, const std::vector<Answer>& answers);
 
     std::vector<Request> Requests() const;
     /// Events of the events requests that were valid and answered Ok, in arrival order.

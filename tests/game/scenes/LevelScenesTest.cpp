@@ -126,7 +126,7 @@ TEST_P(LevelFixture, HasEveryPartOneRegionPerKindAndItsBallTable) {
 
 TEST_P(LevelFixture, ItsContentIsInTheStoreAndTheKindsDifferInPatternNotOnlyColour) {
     const std::string n = std::to_string(Level());
-    for (std::string path :
+    for (const std::string& path :
          {"BallMats/Level" + n + "/Left_1", "BallMats/Level" + n + "/Left_2", "BallMats/Level" + n + "/Right_1",
           "BallMats/Level" + n + "/Right_2", "UI/pic_" + n, "UI/" + n + "_1", "UI/" + n + "_2"})
         EXPECT_NE(_store.Find(path), nullptr) << path;

@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -95,7 +96,7 @@ protected:
         engine::AssetStore::SetCurrent(nullptr);
     }
     void Run(double seconds) {
-        for (int i = 0, n = static_cast<int>(seconds / kFrame + 0.5); i < n; ++i) engine.Frame(kFrame);
+        for (int i = 0, n = static_cast<int>(std::lround(seconds / kFrame)); i < n; ++i) engine.Frame(kFrame);
     }
     // The clones a bin has out: those of its name that are active.
     int Lent(const char* name) { return Pools::RecycleBinForObjectName(name)->SpawnedCount(); }
