@@ -1,6 +1,7 @@
 #include "app/LevelContentCheck.h"
 
 #include "game/flow/EnumTraits.h"
+#include "game/level/LevelSceneCheck.h"
 #include "game/play/Ball.h"
 #include "game/play/BallMgr.h"
 #include "game/play/Bead.h"
@@ -96,9 +97,9 @@ void CheckLevelContent(engine::AssetStore& store, const std::string& sceneName,
         }
     }
     const std::string n = std::to_string(level);
-    for (const std::string& path : {"BallMats/Level" + n + "/Left_1", "BallMats/Level" + n + "/Left_2",
-                                    "BallMats/Level" + n + "/Right_1", "BallMats/Level" + n + "/Right_2",
-                                    "UI/pic_" + n, "UI/" + n + "_1", "UI/" + n + "_2"})
+    for (const std::string& path :
+         {"BallMats/Level" + n + "/Left_1", "BallMats/Level" + n + "/Left_2", "BallMats/Level" + n + "/Right_1",
+          "BallMats/Level" + n + "/Right_2", "UI/pic_" + n, "UI/" + n + "_1", "UI/" + n + "_2"})
         if (!store.Find(path)) missing.push_back("the content " + path);
     if (missing.empty()) return;
     std::string list;

@@ -1,9 +1,9 @@
 // The game's program: reads the command line, picks a host and runs the game.
 #include "bot/Session.h"
 
+#include "app/LevelContentCheck.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/AssetSystem.h"
-#include "app/LevelContentCheck.h"
 #include "engine/assets/CheckAssets.h"
 #include "engine/core/Log.h"
 #include "engine/core/StartupHooks.h"
@@ -65,9 +65,9 @@ bool CanStart(const engine::HostOptions& options, const engine::AssetStore& stor
     if (store.FilesOfKind(engine::AssetFileKind::Scene).empty())
         engine::Log::Error("the asset store {} holds no scene file; there is nothing to start", store.Root());
     else if (options.StartScene.empty())
-        engine::Log::Error("the asset store {} has no scene \"{}\", the first scene its project settings name", store.Root(), scene);
-    else
-        engine::Log::Error("--scene: the asset store {} has no scene \"{}\"", store.Root(), scene);
+        engine::Log::Error("the asset store {} has no scene \"{}\", the first scene its project settings name", store.Root(),
+                           scene);
+    else engine::Log::Error("--scene: the asset store {} has no scene \"{}\"", store.Root(), scene);
     return false;
 }
 

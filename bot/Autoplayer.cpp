@@ -22,20 +22,20 @@ namespace bot {
 
 namespace {
 // A quick but human hand: the bead crosses the board in about a second.
-constexpr float kBeadSpeed = 6.0f;             // units per second
-constexpr float kCatchReach = 0.08f;           // how close the bead comes above a ball it goes for
-constexpr float kArrived = 0.06f;              // close enough to the spot where the balls go
-constexpr double kChaseLimit = 2.0;            // seconds after which a ball is left for the next sweep
-constexpr double kSettle = 1.2;                // seconds to let dropped balls come to rest
-constexpr double kFirstLook = 1.0;             // seconds to let the spawned balls land before the first sweep
-constexpr double kResultRetry = 1.5;           // seconds before a press on a result panel is tried again
-constexpr float kScreenMargin = 2.0f;          // pixels the finger keeps from the screen's edge
-constexpr int kStillFrames = 6;                // frames without motion that say the bead is at its reach
+constexpr float kBeadSpeed = 6.0f;     // units per second
+constexpr float kCatchReach = 0.08f;   // how close the bead comes above a ball it goes for
+constexpr float kArrived = 0.06f;      // close enough to the spot where the balls go
+constexpr double kChaseLimit = 2.0;    // seconds after which a ball is left for the next sweep
+constexpr double kSettle = 1.2;        // seconds to let dropped balls come to rest
+constexpr double kFirstLook = 1.0;     // seconds to let the spawned balls land before the first sweep
+constexpr double kResultRetry = 1.5;   // seconds before a press on a result panel is tried again
+constexpr float kScreenMargin = 2.0f;  // pixels the finger keeps from the screen's edge
+constexpr int kStillFrames = 6;        // frames without motion that say the bead is at its reach
 constexpr float kWinShare = BallMgr::CompletePercent;
 // A heap let go at once bounces off a narrow region; a handful at a time, where nothing stands on
 // the floor to throw them off, stays.
 constexpr size_t kCarryAtMost = 10;
-constexpr double kBetweenLoads = 0.4;  // seconds after a load before the next sweep
+constexpr double kBetweenLoads = 0.4;           // seconds after a load before the next sweep
 constexpr int kSpotRows = 9, kSpotColumns = 3;  // candidate spots over the inner part of a region
 constexpr float kSpotInner = 0.7f;              // of the region's half size
 constexpr float kEnoughRoom = 1.0f;             // clearance beyond which a spot is as good as any
@@ -89,7 +89,8 @@ void Autoplayer::Tick(double now) {
         if (!start || state != GameState::LevelStart) {
             if (now - _lastLevelEnded > _settings.startBudget)
                 GiveUp(_outcomes.empty() ? "the start panel never opened"
-                                         : fmt::format("the start panel of the level after level {} never opened", _outcomes.back().realLevel));
+                                         : fmt::format("the start panel of the level after level {} never opened",
+                                                       _outcomes.back().realLevel));
             return;
         }
         _inLevel = true;
@@ -180,7 +181,8 @@ void Autoplayer::PlayToWin(double now) {
         case Hand::Free: {
             // The kind furthest from its goal that still has balls to carry.
             std::vector<KindCount> counts = _scene.Counts(areas);
-            std::sort(counts.begin(), counts.end(), [](const KindCount& a, const KindCount& b) { return a.Share() < b.Share(); });
+            std::sort(counts.begin(), counts.end(),
+                      [](const KindCount& a, const KindCount& b) { return a.Share() < b.Share(); });
             for (const KindCount& c : counts) {
                 if (!NearestTarget(c.kind, AreaOf(areas, c.kind), false)) continue;
                 if (Holds(c.kind, now)) StartCollecting(c.kind);
@@ -231,7 +233,8 @@ void Autoplayer::PlayCarelessly(double now) {
             // The kind with the most balls left goes over the end of the board.
             std::vector<KindCount> counts = _scene.Counts(areas);
             if (counts.empty()) return;
-            auto most = std::max_element(counts.begin(), counts.end(), [](const KindCount& a, const KindCount& b) { return a.inPlay < b.inPlay; });
+            auto most = std::max_element(counts.begin(), counts.end(),
+                                         [](const KindCount& a, const KindCount& b) { return a.inPlay < b.inPlay; });
             if (Holds(most->kind, now)) StartCollecting(most->kind);
             return;
         }
@@ -279,9 +282,9 @@ glm::vec3 Autoplayer::DropSpot(const RegionArea* home) {
     glm::vec3 best = home->WorldCenter();
     for (int row = 0; row < kSpotRows; ++row)
         for (int column = 0; column < kSpotColumns; ++column) {
-            const glm::vec3 local = home->center + glm::vec3(home->halfSize.x * kSpotInner * (column - 1.0f),
-                                                             0.0f,
-                                                             home->halfSize.z * kSpotInner * (row * 2.0f / (kSpotRows - 1) - 1.0f));
+            const glm::vec3 local =
+                home->center + glm::vec3(home->halfSize.x * kSpotInner * (column - 1.0f), 0.0f,
+                                         home->halfSize.z * kSpotInner * (row * 2.0f / (kSpotRows - 1) - 1.0f));
             const glm::vec3 world = region->TransformPoint(local);
             float clearance = kEnoughRoom;
             for (const Obstacle& o : obstacles) clearance = std::min(clearance, o.DistanceTo(world));
@@ -419,8 +422,8 @@ std::string Autoplayer::Progress() {
     const std::vector<RegionArea> areas = _scene.Areas();
     std::string text = fmt::format("state {}", EnumName(_scene.State()));
     for (const KindCount& c : _scene.Counts(areas))
-        text += fmt::format(", {} {} of {} on its region ({:.0f}% needed), {} in play", EnumName(c.kind), c.onRegion,
-                            c.nominal, kWinShare * 100.0f, c.inPlay);
+        text += fmt::format(", {} {} of {} on its region ({:.0f}% needed), {} in play", EnumName(c.kind), c.onRegion, c.nominal,
+                            kWinShare * 100.0f, c.inPlay);
     return text;
 }
 

@@ -18,8 +18,8 @@ enum class AutoplayMode { Win, Careless };
 
 /// One level as the autoplayer played it.
 struct LevelOutcome {
-    int realLevel = 0;    // the level number the panels showed
-    int sceneLevel = 0;   // the scene of the cycle, Level_1 to Level_6
+    int realLevel = 0;   // the level number the panels showed
+    int sceneLevel = 0;  // the scene of the cycle, Level_1 to Level_6
     bool won = false;
     double seconds = 0.0;  // game time from the start panel to the press on the result panel
 };
@@ -34,9 +34,9 @@ public:
 
     struct Settings {
         AutoplayMode mode = AutoplayMode::Win;
-        int levels = 0;                // levels to play; 0 goes on for ever
-        double levelBudget = 90.0;     // game seconds a level may take before the player gives up
-        double startBudget = 30.0;     // game seconds to wait for a level's start panel
+        int levels = 0;             // levels to play; 0 goes on for ever
+        double levelBudget = 90.0;  // game seconds a level may take before the player gives up
+        double startBudget = 30.0;  // game seconds to wait for a level's start panel
     };
 
     Autoplayer(Settings settings, PointerSink sink);

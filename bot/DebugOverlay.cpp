@@ -2,9 +2,9 @@
 
 #include "game/play/BallMgr.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/core/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -17,7 +17,7 @@ namespace bot {
 namespace {
 constexpr double kRefreshSeconds = 0.25;  // figures that change every frame cannot be read
 constexpr double kSmoothing = 0.1;
-constexpr int kOverlayOrder = 32000;       // above every canvas of the game
+constexpr int kOverlayOrder = 32000;  // above every canvas of the game
 }  // namespace
 
 DebugOverlay::~DebugOverlay() {

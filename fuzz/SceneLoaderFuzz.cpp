@@ -27,7 +27,9 @@ struct Row {
     Kind kind = Kind::Left;
     int Count = 0;
     engine::Ref<engine::GameObject> Target;
-    static void Reflect(engine::TypeBuilder<Row>& t) { t.Field("Kind", &Row::kind).Field("Count", &Row::Count).Field("Target", &Row::Target); }
+    static void Reflect(engine::TypeBuilder<Row>& t) {
+        t.Field("Kind", &Row::kind).Field("Count", &Row::Count).Field("Target", &Row::Target);
+    }
 };
 
 // One component with every field kind, so that every reader is reached.
@@ -76,7 +78,8 @@ std::filesystem::path g_store;
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // Thousands of runs a second would drown the terminal in expected error lines.
     engine::Log::SetMinLevel(engine::LogLevel::Exception);
-    const std::filesystem::path base = std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
+    const std::filesystem::path base =
+        std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
     std::string pattern = (base / "gluesort-loader-fuzz-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) std::abort();
     g_store = pattern;

@@ -47,8 +47,8 @@ void BallRain::Update() {
 
 void BallRain::SpawnOne() {
     const glm::vec3 origin = GetTransform()->Position();
-    const glm::vec3 at = origin + glm::vec3(_random.Range(-_area.x, _area.x), _random.Range(0.0f, _spread),
-                                            _random.Range(-_area.y, _area.y));
+    const glm::vec3 at =
+        origin + glm::vec3(_random.Range(-_area.x, _area.x), _random.Range(0.0f, _spread), _random.Range(-_area.y, _area.y));
     GameObject* ball = Instantiate(*_ball, at, _random.RotationUniform());
     ++_spawned;
     if (ball == nullptr || _materials.empty()) return;

@@ -153,12 +153,16 @@ std::vector<Patch> Patches(const Json& layout) {
 
 Json Region(const Patch& p, const std::string& look, const std::string& fill) {
     Json region = Object("Region" + p.kind, {{"position", Vec(p.x, kRegionThickness / 2, p.z)},
-                                              {"scale", Vec(p.width, kRegionThickness, p.depth)}});
+                                             {"scale", Vec(p.width, kRegionThickness, p.depth)}});
     region["layer"] = "Region";
     region["components"] = MeshComponents("Looks/Meshes/Cube", look + "/Region" + p.kind, false);
     region["components"].push_back({{"type", "BoxCollider"}, {"_size", Vec(1, 1, 1)}});
-    region["components"].push_back({{"type", "Region"}, {"_ballType", p.kind}, {"_spawnPos", Json::array()},
-                                    {"_template", fill}, {"_count", 400}, {"_perTime", 0.1}});
+    region["components"].push_back({{"type", "Region"},
+                                    {"_ballType", p.kind},
+                                    {"_spawnPos", Json::array()},
+                                    {"_template", fill},
+                                    {"_count", 400},
+                                    {"_perTime", 0.1}});
     // The fill's drop points: a 4 by 6 grid over most of the patch (in its scaled space), so that
     // the gems land spread thin and come to rest soon rather than in a few tall heaps.
     Json drops = Json::array();
@@ -215,25 +219,24 @@ Json BoardRoot(const Json& layout, const std::string& look) {
     for (const auto& [side, z] : {std::pair<std::string, float>{"Back", endZ}, {"Front", -endZ}}) {
         std::string lower = side;
         lower[0] = static_cast<char>(std::tolower(lower[0]));
-        if (!IsOpen(layout, lower))
-            children.push_back(Rim("Wall" + side, 0, z, w + 2 * kRimThickness, h, kRimThickness, look));
-        else if (lip > 0)
-            children.push_back(Rim("Lip" + side, 0, z, w + 2 * kRimThickness, lip, kRimThickness, look));
+        if (!IsOpen(layout, lower)) children.push_back(Rim("Wall" + side, 0, z, w + 2 * kRimThickness, h, kRimThickness, look));
+        else if (lip > 0) children.push_back(Rim("Lip" + side, 0, z, w + 2 * kRimThickness, lip, kRimThickness, look));
     }
 
     const float ridge = layout["ridge"];
     if (ridge > 0) {
         // A square beam turned on its edge and half sunk into the board: a peak of the ridge's height.
         const float side = ridge * std::sqrt(2.0f);
-        children.push_back(Block("Ridge", {{"position", Vec(0, 0, 0)}, {"rotation", Vec(0, 0, 45)},
-                                           {"scale", Vec(side, side, d)}},
+        children.push_back(Block("Ridge",
+                                 {{"position", Vec(0, 0, 0)}, {"rotation", Vec(0, 0, 45)}, {"scale", Vec(side, side, d)}},
                                  look + "/Obstacle", "Board"));
     }
     const std::vector<Post> posts = Posts(layout);
     for (size_t i = 0; i < posts.size(); ++i) {
         const Post& p = posts[i];
         children.push_back(Block("Post" + std::to_string(i + 1),
-                                 {{"position", Vec(p.x, p.height / 2, p.z)}, {"rotation", Vec(0, 45, 0)},
+                                 {{"position", Vec(p.x, p.height / 2, p.z)},
+                                  {"rotation", Vec(0, 45, 0)},
                                   {"scale", Vec(p.width, p.height, p.width)}},
                                  look + "/Obstacle", "Board"));
     }

@@ -58,7 +58,10 @@ public:
     engine::Ref<engine::Transform> visual;
     float catchSpeed = 8;
     static void Reflect(engine::TypeBuilder<Ball>& t) {
-        t.Field("kind", &Ball::kind).Field("body", &Ball::body).Field("visual", &Ball::visual).Field("catchSpeed", &Ball::catchSpeed);
+        t.Field("kind", &Ball::kind)
+            .Field("body", &Ball::body)
+            .Field("visual", &Ball::visual)
+            .Field("catchSpeed", &Ball::catchSpeed);
     }
 };
 

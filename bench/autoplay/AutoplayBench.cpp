@@ -185,7 +185,8 @@ void WholeLevel(benchmark::State& state, bool drawn) {
     const double frameTime = 1.0 / 60.0;
     if (std::getenv("GLUESORT_BENCH_BY_STATE"))
         for (const auto& [s, t] : byState)
-            std::fprintf(stderr, "%-12s %6lld frames %8.1f ms\n", EnumName(s).c_str(), static_cast<long long>(t.frames), t.wall * 1000.0);
+            std::fprintf(stderr, "%-12s %6lld frames %8.1f ms\n", EnumName(s).c_str(), static_cast<long long>(t.frames),
+                         t.wall * 1000.0);
     state.counters["play_share"] = play.wall / (play.wall + show.wall);
     state.counters["play_game_s_per_wall_s"] = play.wall > 0.0 ? play.frames * frameTime / play.wall : 0.0;
     state.counters["show_game_s_per_wall_s"] = show.wall > 0.0 ? show.frames * frameTime / show.wall : 0.0;

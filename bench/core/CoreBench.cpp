@@ -51,7 +51,8 @@ void BM_RefLiveness(benchmark::State& state) {
         alive += static_cast<bool>(refs[i++ & 1023]);
         benchmark::DoNotOptimize(alive);
     }
-    state.counters["ns_per_test"] = benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_test"] =
+        benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_RefDeref(benchmark::State& state) {
@@ -64,7 +65,8 @@ void BM_RefDeref(benchmark::State& state) {
         layers += refs[i++ & 1023]->Layer();
         benchmark::DoNotOptimize(layers);
     }
-    state.counters["ns_per_deref"] = benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_deref"] =
+        benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 }  // namespace

@@ -83,7 +83,8 @@ struct LevelPanelGame {
     }
     /// The screen centre of a part of the level panel.
     glm::vec2 Centre(const char* path) const {
-        auto* rt = dynamic_cast<RectTransform*>(UIManager::Instance()->GetPanelTrans("UIMainPanel")->GetTransform()->Find(path));
+        auto* rt =
+            dynamic_cast<RectTransform*>(UIManager::Instance()->GetPanelTrans("UIMainPanel")->GetTransform()->Find(path));
         const Camera* camera = UIManager::Instance()->UICamera();
         glm::vec2 sum(0.0f);
         for (const glm::vec3& c : rt->WorldCorners()) sum += glm::vec2(camera->WorldToScreenPoint(c));
@@ -140,11 +141,12 @@ public:
             const std::string name = r.benchmark_name();
             if (name.rfind("LevelPanel/RoutingAndLayout", 0) == 0) {
                 const double us = r.GetAdjustedRealTime();
-                std::snprintf(line, sizeof line, "%s: %.2f us a frame, goal under 100 us, ratio to goal %.3f",
-                              name.c_str(), us, us / 100.0);
+                std::snprintf(line, sizeof line, "%s: %.2f us a frame, goal under 100 us, ratio to goal %.3f", name.c_str(), us,
+                              us / 100.0);
                 lines.emplace_back(line);
             } else if (auto calls = r.counters.find("draw_calls"); calls != r.counters.end()) {
-                std::snprintf(line, sizeof line, "%s: %.0f draw calls (%.0f scene, %.0f interface), goal at most 30, ratio to goal %.2f",
+                std::snprintf(line, sizeof line,
+                              "%s: %.0f draw calls (%.0f scene, %.0f interface), goal at most 30, ratio to goal %.2f",
                               name.c_str(), calls->second.value, r.counters.at("scene_draw_calls").value,
                               r.counters.at("ui_draw_calls").value, calls->second.value / 30.0);
                 lines.emplace_back(line);

@@ -57,8 +57,8 @@ public:
             const btRigidBody* src = btRigidBody::upcast(objects[i]);
             if (!src) continue;
             const btScalar mass = src->getInvMass() > 0 ? 1 / src->getInvMass() : 0;
-            btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, const_cast<btCollisionShape*>(src->getCollisionShape()),
-                                                          src->getLocalInertia());
+            btRigidBody::btRigidBodyConstructionInfo info(
+                mass, nullptr, const_cast<btCollisionShape*>(src->getCollisionShape()), src->getLocalInertia());
             info.m_startWorldTransform = src->getWorldTransform();
             info.m_friction = src->getFriction();
             info.m_restitution = src->getRestitution();
@@ -150,7 +150,8 @@ void BM_PlayStep(benchmark::State& state) {
                 level.run.GetEngine().Frame(kStep);
             } else {
                 world.Step(kStep);
-                for (int c = 0; c < 3; ++c) benchmark::DoNotOptimize(engine::Physics::SphereCast(bead, 0.2f, {0, -1, 0}, 100.0f, mask));
+                for (int c = 0; c < 3; ++c)
+                    benchmark::DoNotOptimize(engine::Physics::SphereCast(bead, 0.2f, {0, -1, 0}, 100.0f, mask));
             }
             seconds += ThreadSeconds() - t0;
         }
@@ -229,9 +230,10 @@ void ScriptedLevel() {
     std::printf("after the win, every half second: awake/bodies (frame time spent in the half second before):%s\n",
                 awake.c_str());
     if (lastFill >= 0 && asleepAt >= 0)
-        std::printf("fill: last batch %.2f s after the win, every body asleep %.2f s after it (the fall from the drop "
-                    "points takes %.2f s; goal: asleep within 2 s of landing)\n",
-                    lastFill - wonAt, asleepAt - lastFill, kFillFallSeconds);
+        std::printf(
+            "fill: last batch %.2f s after the win, every body asleep %.2f s after it (the fall from the drop "
+            "points takes %.2f s; goal: asleep within 2 s of landing)\n",
+            lastFill - wonAt, asleepAt - lastFill, kFillFallSeconds);
 }
 
 }  // namespace
@@ -240,7 +242,11 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     auto reg = [](const char* name, int raw, int frame) {
-        benchmark::RegisterBenchmark(name, BM_PlayStep)->Args({raw, frame})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+        benchmark::RegisterBenchmark(name, BM_PlayStep)
+            ->Args({raw, frame})
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(5);
     };
     reg("PlayStep/raw", 1, 0);
     reg("PlayStep/ours", 0, 0);

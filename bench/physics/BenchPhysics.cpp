@@ -120,12 +120,36 @@ void BM_RayCast(benchmark::State& state) {
 // the current engine's world.
 void RegisterAll() {
     for (int n : {100, 500, 1000}) {
-        benchmark::RegisterBenchmark("Drop/raw", BM_Drop<RawWorld, Layout::Spread>)->Arg(n)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
-        benchmark::RegisterBenchmark("Drop/ours", BM_Drop<OursWorld, Layout::Spread>)->Arg(n)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
-        benchmark::RegisterBenchmark("PileDrop/raw", BM_Drop<RawWorld, Layout::Pile>)->Arg(n)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
-        benchmark::RegisterBenchmark("PileDrop/ours", BM_Drop<OursWorld, Layout::Pile>)->Arg(n)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
-        benchmark::RegisterBenchmark("PileSettle/raw", BM_PileSettle<RawWorld>)->Arg(n)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
-        benchmark::RegisterBenchmark("PileSettle/ours", BM_PileSettle<OursWorld>)->Arg(n)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+        benchmark::RegisterBenchmark("Drop/raw", BM_Drop<RawWorld, Layout::Spread>)
+            ->Arg(n)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(8);
+        benchmark::RegisterBenchmark("Drop/ours", BM_Drop<OursWorld, Layout::Spread>)
+            ->Arg(n)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(8);
+        benchmark::RegisterBenchmark("PileDrop/raw", BM_Drop<RawWorld, Layout::Pile>)
+            ->Arg(n)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(8);
+        benchmark::RegisterBenchmark("PileDrop/ours", BM_Drop<OursWorld, Layout::Pile>)
+            ->Arg(n)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(8);
+        benchmark::RegisterBenchmark("PileSettle/raw", BM_PileSettle<RawWorld>)
+            ->Arg(n)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
+        benchmark::RegisterBenchmark("PileSettle/ours", BM_PileSettle<OursWorld>)
+            ->Arg(n)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
         benchmark::RegisterBenchmark("Rest/raw", BM_Rest<RawWorld>)->Arg(n)->UseManualTime()->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("Rest/ours", BM_Rest<OursWorld>)->Arg(n)->UseManualTime()->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("SphereCast/raw", BM_SphereCast<RawWorld>)->Arg(n)->Unit(benchmark::kMicrosecond);

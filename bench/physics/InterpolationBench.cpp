@@ -51,8 +51,7 @@ void BM_Matrix(benchmark::State& state) {
     FreeBalls scene(1000, true);
     scene.engine.Frame(0.01);  // half a step into the next: every ball mid-blend
     for (auto _ : state)
-        for (Transform* t : scene.transforms)
-            benchmark::DoNotOptimize(drawn ? t->RenderMatrix() : t->LocalToWorldMatrix());
+        for (Transform* t : scene.transforms) benchmark::DoNotOptimize(drawn ? t->RenderMatrix() : t->LocalToWorldMatrix());
     state.counters["per ball"] = benchmark::Counter(static_cast<double>(state.iterations() * scene.transforms.size()),
                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }

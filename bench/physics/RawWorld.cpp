@@ -86,8 +86,6 @@ bool RawWorld::RayCastDown(const btVector3& p) const {
     return cb.hasHit();
 }
 
-btVector3 RawWorld::BallPosition(int i) const {
-    return _balls[static_cast<size_t>(i)]->getWorldTransform().getOrigin();
-}
+btVector3 RawWorld::BallPosition(int i) const { return _balls[static_cast<size_t>(i)]->getWorldTransform().getOrigin(); }
 
 }  // namespace bench_physics

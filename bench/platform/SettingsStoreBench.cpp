@@ -1,6 +1,6 @@
 // Cost of the settings store's durable writes on this machine's disk.
-#include "tests/support/TempDir.h"
 #include "engine/platform/SettingsStore.h"
+#include "tests/support/TempDir.h"
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -16,7 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
 
 // Single writes are dominated by the disk flush, whose cost has a long tail; the median per
 // call says more than the mean the table shows.

@@ -113,6 +113,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     double pooled = reporter.times["BM_PooledLendAndReturn"].cpu, fresh = reporter.times["BM_FreshInstantiateAndDestroy"].cpu;
     if (pooled > 0 && fresh > 0)
-        std::printf("pooled lend+return / fresh instantiate+destroy: %.3f (%.0f ns vs %.0f ns)\n", pooled / fresh, pooled, fresh);
+        std::printf("pooled lend+return / fresh instantiate+destroy: %.3f (%.0f ns vs %.0f ns)\n", pooled / fresh, pooled,
+                    fresh);
     return 0;
 }

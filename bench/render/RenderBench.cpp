@@ -43,7 +43,8 @@ struct BallScene {
         board->AddComponent<MeshRenderer>()->SetSharedMaterial(boardMat);
 
         auto sphere = Mesh::Sphere(0.5f, 16, 12);
-        const Color colours[4] = {{0.95f, 0.3f, 0.3f, 1}, {0.3f, 0.6f, 0.95f, 1}, {0.98f, 0.8f, 0.25f, 1}, {0.4f, 0.85f, 0.45f, 1}};
+        const Color colours[4] = {
+            {0.95f, 0.3f, 0.3f, 1}, {0.3f, 0.6f, 0.95f, 1}, {0.98f, 0.8f, 0.25f, 1}, {0.4f, 0.85f, 0.45f, 1}};
         std::shared_ptr<Material> mats[4];
         for (int i = 0; i < 4; ++i) {
             mats[i] = std::make_shared<Material>("Standard");

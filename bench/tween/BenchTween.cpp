@@ -7,8 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "bench/support/RunTimes.h"
 #include <tweeny/tweeny.h>
+#include "bench/support/RunTimes.h"
 
 #include <cstdio>
 #include <map>
@@ -52,7 +52,10 @@ void BM_Tweeny(benchmark::State& state) {
         name += std::to_string(i);
         Transform* t = GameObject::Create(name)->GetTransform();
         ts.push_back(t);
-        tw.push_back(tweeny::from(1.0f).to(0.5f + 0.001f * i).during(static_cast<int>((1.0f + 0.001f * i) * 1000)).via(tweeny::easing::quadraticOut));
+        tw.push_back(tweeny::from(1.0f)
+                         .to(0.5f + 0.001f * i)
+                         .during(static_cast<int>((1.0f + 0.001f * i) * 1000))
+                         .via(tweeny::easing::quadraticOut));
     }
     const int stepMs = static_cast<int>(kFrame * 1000.0f);
     for (auto _ : state) {

@@ -119,7 +119,9 @@ public:
             const std::string name = r.benchmark_name();
             double us = r.GetAdjustedRealTime();
             double goal = name.rfind("Raycast", 0) == 0 ? 20.0 : name.rfind("LayoutAndDrawPrep", 0) == 0 ? 500.0 : 0.0;
-            if (goal > 0) lines.push_back(name + ": " + std::to_string(us) + " us, goal under " + std::to_string(goal) + " us, ratio to goal " + std::to_string(us / goal));
+            if (goal > 0)
+                lines.push_back(name + ": " + std::to_string(us) + " us, goal under " + std::to_string(goal) +
+                                " us, ratio to goal " + std::to_string(us / goal));
         }
     }
     std::vector<std::string> lines;

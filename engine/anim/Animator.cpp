@@ -35,9 +35,7 @@ void Animator::SetController(std::shared_ptr<AnimatorController> controller) {
     Rebind();
 }
 
-void Animator::Awake() {
-    Rebind();
-}
+void Animator::Awake() { Rebind(); }
 
 void Animator::Update() { Advance(Time::DeltaTime() * _speed); }
 
@@ -68,10 +66,11 @@ void Animator::ResolveTargets() {
 int Animator::Parameter(std::string_view name, AnimParameterType type) const {
     int i = _controller ? _controller->FindParameter(name) : -1;
     if (i < 0 || _controller->parameters[static_cast<size_t>(i)].type != type) {
-        Log::Warning("Animator: no {} parameter named {}", type == AnimParameterType::Trigger ? "trigger"
-                                                         : type == AnimParameterType::Bool  ? "bool"
-                                                         : type == AnimParameterType::Int   ? "int"
-                                                                                            : "float",
+        Log::Warning("Animator: no {} parameter named {}",
+                     type == AnimParameterType::Trigger ? "trigger"
+                     : type == AnimParameterType::Bool  ? "bool"
+                     : type == AnimParameterType::Int   ? "int"
+                                                        : "float",
                      name);
         return -1;
     }

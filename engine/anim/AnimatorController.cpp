@@ -65,8 +65,10 @@ private:
 
 bool ReadProperty(const std::string& text, AnimProperty& out, size_t& width) {
     static const std::map<std::string, std::pair<AnimProperty, size_t>, std::less<>> names = {
-        {"localPosition", {AnimProperty::LocalPosition, 3}}, {"localRotation", {AnimProperty::LocalRotation, 3}},
-        {"localScale", {AnimProperty::LocalScale, 3}},       {"color", {AnimProperty::Color, 4}},
+        {"localPosition", {AnimProperty::LocalPosition, 3}},
+        {"localRotation", {AnimProperty::LocalRotation, 3}},
+        {"localScale", {AnimProperty::LocalScale, 3}},
+        {"color", {AnimProperty::Color, 4}},
         {"active", {AnimProperty::Active, 1}}};
     auto it = names.find(text);
     if (it == names.end()) return false;
@@ -79,7 +81,8 @@ void ReadCurve(const nlohmann::json& j, const std::string& where, AnimCurve& cur
     if (!j.is_object()) return p.Add(where, "expected an object with path, property and keys");
     curve.path = j.value("path", "");
     size_t width = 0;
-    if (!j.contains("property") || !j["property"].is_string() || !ReadProperty(j["property"].get<std::string>(), curve.property, width))
+    if (!j.contains("property") || !j["property"].is_string() ||
+        !ReadProperty(j["property"].get<std::string>(), curve.property, width))
         return p.Add(where + ".property", "expected localPosition, localRotation, localScale, color or active");
     const auto keys = j.find("keys");
     if (keys == j.end() || !keys->is_array() || keys->empty()) return p.Add(where + ".keys", "expected a list of keys");
@@ -92,16 +95,19 @@ void ReadCurve(const nlohmann::json& j, const std::string& where, AnimCurve& cur
         float t = key[0].get<float>();
         if (!curve.times.empty() && t < curve.times.back()) return p.Add(at, "key times must not go back");
         glm::vec4 v(0, 0, 0, 1);
-        for (size_t c = 0; c < width; ++c) v[static_cast<int>(c)] = key[c + 1].is_boolean() ? float(key[c + 1].get<bool>()) : key[c + 1].get<float>();
+        for (size_t c = 0; c < width; ++c)
+            v[static_cast<int>(c)] = key[c + 1].is_boolean() ? float(key[c + 1].get<bool>()) : key[c + 1].get<float>();
         curve.times.push_back(t);
         curve.values.push_back(v);
     }
 }
 
-void ReadConditions(const nlohmann::json& j, const std::string& where, const AnimatorController& c, AnimTransition& tr, Problems& p) {
+void ReadConditions(const nlohmann::json& j, const std::string& where, const AnimatorController& c, AnimTransition& tr,
+                    Problems& p) {
     static const std::map<std::string, AnimCondition::Mode, std::less<>> modes = {
-        {"if", AnimCondition::Mode::If},         {"ifNot", AnimCondition::Mode::IfNot},   {"greater", AnimCondition::Mode::Greater},
-        {"less", AnimCondition::Mode::Less},     {"equals", AnimCondition::Mode::Equals}, {"notEqual", AnimCondition::Mode::NotEqual}};
+        {"if", AnimCondition::Mode::If},           {"ifNot", AnimCondition::Mode::IfNot},
+        {"greater", AnimCondition::Mode::Greater}, {"less", AnimCondition::Mode::Less},
+        {"equals", AnimCondition::Mode::Equals},   {"notEqual", AnimCondition::Mode::NotEqual}};
     if (!j.is_array()) return p.Add(where, "expected a list of conditions");
     for (size_t i = 0; i < j.size(); ++i) {
         std::string at = where + "[" + std::to_string(i) + "]";
@@ -142,8 +148,10 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(std::string_view t
     try {
         if (auto params = doc.find("parameters"); params != doc.end()) {
             static const std::map<std::string, AnimParameterType, std::less<>> types = {
-                {"float", AnimParameterType::Float}, {"int", AnimParameterType::Int},
-                {"bool", AnimParameterType::Bool},   {"trigger", AnimParameterType::Trigger}};
+                {"float", AnimParameterType::Float},
+                {"int", AnimParameterType::Int},
+                {"bool", AnimParameterType::Bool},
+                {"trigger", AnimParameterType::Trigger}};
             for (size_t i = 0; params->is_array() && i < params->size(); ++i) {
                 const auto& pj = (*params)[i];
                 std::string at = "parameters[" + std::to_string(i) + "]";
@@ -180,11 +188,13 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(std::string_view t
                     if (const auto events = cj.find("events"); events != cj.end()) {
                         for (size_t k = 0; events->is_array() && k < events->size(); ++k) {
                             const auto& ej = (*events)[k];
-                            if (!ej.is_object() || !ej.contains("time") || !ej["time"].is_number() || ej.value("function", "").empty()) {
+                            if (!ej.is_object() || !ej.contains("time") || !ej["time"].is_number() ||
+                                ej.value("function", "").empty()) {
                                 p.Add(at + ".events[" + std::to_string(k) + "]", "expected a time and a function");
                                 continue;
                             }
-                            clip.events.push_back({ej["time"].get<float>(), ej["function"].get<std::string>(), ej.value("data", "")});
+                            clip.events.push_back(
+                                {ej["time"].get<float>(), ej["function"].get<std::string>(), ej.value("data", "")});
                         }
                         if (!events->is_array()) p.Add(at + ".events", "expected a list");
                     }

@@ -71,17 +71,26 @@ struct Ending {
     AssetFileKind kind;
 };
 constexpr Ending kEndings[] = {
-    {".template.json", AssetFileKind::Template}, {".physmat.json", AssetFileKind::PhysicMaterial},
-    {".record.json", AssetFileKind::Record},     {".sprite.json", AssetFileKind::Sprite},
+    {".template.json", AssetFileKind::Template},
+    {".physmat.json", AssetFileKind::PhysicMaterial},
+    {".record.json", AssetFileKind::Record},
+    {".sprite.json", AssetFileKind::Sprite},
     {".anim.json", AssetFileKind::Animation},
-    {".scene.json", AssetFileKind::Scene},       {".mesh.json", AssetFileKind::Mesh},
-    {".mat.json", AssetFileKind::Material},      {".json", AssetFileKind::Text},
-    {".txt", AssetFileKind::Text},               {".csv", AssetFileKind::Text},
-    {".xml", AssetFileKind::Text},               {".frag", AssetFileKind::Text},
+    {".scene.json", AssetFileKind::Scene},
+    {".mesh.json", AssetFileKind::Mesh},
+    {".mat.json", AssetFileKind::Material},
+    {".json", AssetFileKind::Text},
+    {".txt", AssetFileKind::Text},
+    {".csv", AssetFileKind::Text},
+    {".xml", AssetFileKind::Text},
+    {".frag", AssetFileKind::Text},
     {".png", AssetFileKind::Image},
-    {".jpg", AssetFileKind::Image},              {".jpeg", AssetFileKind::Image},
-    {".wav", AssetFileKind::Audio},              {".ogg", AssetFileKind::Audio},
-    {".ttf", AssetFileKind::Font},               {".otf", AssetFileKind::Font},
+    {".jpg", AssetFileKind::Image},
+    {".jpeg", AssetFileKind::Image},
+    {".wav", AssetFileKind::Audio},
+    {".ogg", AssetFileKind::Audio},
+    {".ttf", AssetFileKind::Font},
+    {".otf", AssetFileKind::Font},
 };
 
 std::string NormalisePath(std::string_view path) {
@@ -174,8 +183,7 @@ void AssetStore::Index() {
             auto [sit, sceneInserted] = _scenes.try_emplace(name, f.path);
             if (!sceneInserted) {
                 _problems.push_back(fmt::format("two scene files have the name \"{}\": {} and {}; {} is used", name,
-                                                _files.at(sit->second).fileName, f.fileName,
-                                                _files.at(sit->second).fileName));
+                                                _files.at(sit->second).fileName, f.fileName, _files.at(sit->second).fileName));
                 Log::Error("{}", _problems.back());
             }
         }

@@ -1,12 +1,12 @@
 #pragma once
+#include "engine/assets/ProjectSettings.h"
 #include "engine/core/Asset.h"
 #include "engine/core/AsyncOperation.h"
-#include "engine/assets/ProjectSettings.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
-#include <cstdint>
 #include <string_view>
 #include <typeindex>
 #include <utility>
@@ -47,7 +47,9 @@ public:
     const std::shared_ptr<Asset>& GetAsset() const { return _asset; }
     /// The loaded asset as T, or null.
     template <class T>
-    std::shared_ptr<T> Get() const { return std::dynamic_pointer_cast<T>(_asset); }
+    std::shared_ptr<T> Get() const {
+        return std::dynamic_pointer_cast<T>(_asset);
+    }
     /// True once done with an asset.
     bool Found() const { return IsDone() && _asset != nullptr; }
     /// The path that was asked for.
@@ -101,7 +103,9 @@ public:
 
     /// Loads the asset at path as T; null, with nothing logged, when absent or of another type.
     template <class T>
-    std::shared_ptr<T> Load(std::string_view path) { return std::static_pointer_cast<T>(LoadTyped(path, typeid(T))); }
+    std::shared_ptr<T> Load(std::string_view path) {
+        return std::static_pointer_cast<T>(LoadTyped(path, typeid(T)));
+    }
     /// Loads the asset at path as the type its file holds by default (texture for an image).
     std::shared_ptr<Asset> Load(std::string_view path);
     /// Loads every asset of type T below the folder ("" for the whole store), sorted by path.
@@ -115,7 +119,9 @@ public:
     AssetRequestPtr LoadAsync(std::string_view path) { return LoadAsyncTyped(path, typeid(Asset)); }
     /// Starts an asynchronous load as T.
     template <class T>
-    AssetRequestPtr LoadAsync(std::string_view path) { return LoadAsyncTyped(path, typeid(T)); }
+    AssetRequestPtr LoadAsync(std::string_view path) {
+        return LoadAsyncTyped(path, typeid(T));
+    }
     /// Completes the requests made before this call.
     void CompletePending();
     /// Completes the requests made in frames before the given one; the frame loop calls it once a frame,
@@ -160,7 +166,7 @@ private:
     std::vector<std::string> _problems;
     ProjectSettings _settings;
     std::map<std::string, AssetFile, std::less<>> _files;
-    std::map<std::string, std::string, std::less<>> _scenes;  // scene name -> store path
+    std::map<std::string, std::string, std::less<>> _scenes;                           // scene name -> store path
     std::map<std::pair<std::string, std::type_index>, std::shared_ptr<Asset>> _cache;  // failures cached as null
     std::vector<AssetRequestPtr> _pending;
     // Loads under way, outermost first: an asset enters the cache only once its loader returned,

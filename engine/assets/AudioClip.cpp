@@ -5,8 +5,8 @@
 
 #include <vorbis/vorbisfile.h>
 
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -72,8 +72,9 @@ size_t ReadMemory(void* into, size_t size, size_t count, void* source) {
 
 int SeekMemory(void* source, ogg_int64_t offset, int whence) {
     auto* m = static_cast<MemoryStream*>(source);
-    ogg_int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? static_cast<ogg_int64_t>(m->at)
-                                                                   : static_cast<ogg_int64_t>(m->bytes.size());
+    ogg_int64_t base = whence == SEEK_SET   ? 0
+                       : whence == SEEK_CUR ? static_cast<ogg_int64_t>(m->at)
+                                            : static_cast<ogg_int64_t>(m->bytes.size());
     if (offset < -base || offset > static_cast<ogg_int64_t>(m->bytes.size()) - base) return -1;
     m->at = static_cast<size_t>(base + offset);
     return 0;

@@ -12,8 +12,8 @@ class GameObject;
 
 /// A check of one scene's content beyond what loading it finds, given the scene's name (as scenes are
 /// loaded by it) and its roots; it logs each problem at error level.
-using SceneCheck = std::function<void(AssetStore& store, const std::string& sceneName,
-                                      const std::vector<std::unique_ptr<GameObject>>& roots)>;
+using SceneCheck =
+    std::function<void(AssetStore& store, const std::string& sceneName, const std::vector<std::unique_ptr<GameObject>>& roots)>;
 
 /// A check of the store as a whole (what must be in it), run once after the scenes; it logs each
 /// problem at error level.

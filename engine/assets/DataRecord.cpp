@@ -45,10 +45,8 @@ std::shared_ptr<Asset> DataRecord::LoadFrom(AssetStore& store, const AssetFile& 
     auto value = type->CreateRecord();
     RecordReader reader(store, file);
     if (const auto* v = r.Get("value")) {
-        if (!v->is_object())
-            r.Error("value", "expected an object of fields");
-        else
-            type->ReadObject(value.get(), *v, reader, "");
+        if (!v->is_object()) r.Error("value", "expected an object of fields");
+        else type->ReadObject(value.get(), *v, reader, "");
     }
     return std::make_shared<DataRecord>(*type, std::move(value));
 }

@@ -20,10 +20,14 @@ public:
     const TypeInfo& Type() const { return *_type; }
     /// The value as R, or null when the record holds another type.
     template <class R>
-    const R* Get() const { return IsA(typeid(R)) ? static_cast<const R*>(_value.get()) : nullptr; }
+    const R* Get() const {
+        return IsA(typeid(R)) ? static_cast<const R*>(_value.get()) : nullptr;
+    }
     /// The shared value as R for a caller that edits it in place (a table, say), or null.
     template <class R>
-    R* GetMutable() { return IsA(typeid(R)) ? static_cast<R*>(_value.get()) : nullptr; }
+    R* GetMutable() {
+        return IsA(typeid(R)) ? static_cast<R*>(_value.get()) : nullptr;
+    }
 
     /// Store loader for .record.json files.
     static std::shared_ptr<Asset> LoadFrom(AssetStore& store, const AssetFile& file);

@@ -46,20 +46,16 @@ std::shared_ptr<Asset> Material::LoadFrom(AssetStore& store, const AssetFile& fi
         else
             for (auto& [name, value] : colors->items()) {
                 Color c;
-                if (JsonToColor(value, c))
-                    m->SetColor(name, c);
-                else
-                    r.Error("colors." + name, "expected [r, g, b(, a)] from 0 to 1 or \"#RRGGBB\"");
+                if (JsonToColor(value, c)) m->SetColor(name, c);
+                else r.Error("colors." + name, "expected [r, g, b(, a)] from 0 to 1 or \"#RRGGBB\"");
             }
     }
     if (const auto* floats = r.Get("floats")) {
         if (!floats->is_object()) r.Error("floats", "expected an object of float properties");
         else
             for (auto& [name, value] : floats->items()) {
-                if (float f = 0.0f; JsonToNumber(value, f))
-                    m->SetFloat(name, f);
-                else
-                    r.Error("floats." + name, "expected a number");
+                if (float f = 0.0f; JsonToNumber(value, f)) m->SetFloat(name, f);
+                else r.Error("floats." + name, "expected a number");
             }
     }
     auto texture = [&](const std::string& key, const std::string& prop, const nlohmann::json& value) {

@@ -28,15 +28,13 @@ struct Builder {
         return static_cast<uint32_t>(v.size() - 1);
     }
     // a = (u0, v0), b = (u1, v0), c = (u1, v1), d = (u0, v1); outward when cross(dU, dV) is.
-    void Quad(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
-        i.insert(i.end(), {a, b, c, a, c, d});
-    }
+    void Quad(uint32_t a, uint32_t b, uint32_t c, uint32_t d) { i.insert(i.end(), {a, b, c, a, c, d}); }
 };
 
 struct ProfilePoint {
-    float r, y;      // position in the (radius, height) half plane
-    float nr, ny;    // outward normal in that plane
-    float v;         // texture coordinate along the profile
+    float r, y;    // position in the (radius, height) half plane
+    float nr, ny;  // outward normal in that plane
+    float v;       // texture coordinate along the profile
 };
 
 // Turns a profile listed from top to bottom about y; that order makes cross(dPhi, dProfile) point out.
@@ -69,10 +67,8 @@ void Disc(Builder& b, float radius, float y, int segments, bool up) {
         b.Add({radius * c, y, radius * sn}, n, {0.5f + 0.5f * c, 0.5f + 0.5f * sn});
     }
     for (uint32_t s = 0; s < static_cast<uint32_t>(segments); ++s) {
-        if (up)
-            b.i.insert(b.i.end(), {centre, first + s + 1, first + s});
-        else
-            b.i.insert(b.i.end(), {centre, first + s, first + s + 1});
+        if (up) b.i.insert(b.i.end(), {centre, first + s + 1, first + s});
+        else b.i.insert(b.i.end(), {centre, first + s, first + s + 1});
     }
 }
 
@@ -113,9 +109,8 @@ std::shared_ptr<Mesh> Mesh::Cube(glm::vec3 size) {
         glm::vec3 n, u, v;  // cross(u, v) == n
     };
     const Face faces[] = {
-        {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}},  {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
-        {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
-        {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}},
+        {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}},  {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}}, {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}},
+        {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}, {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}},
     };
     Builder b;
     glm::vec3 h = size * 0.5f;

@@ -37,10 +37,8 @@ std::shared_ptr<Asset> PhysicMaterial::LoadFrom(AssetStore& store, const AssetFi
     auto combine = [&](std::string_view key, PhysicMaterialCombine& out) {
         std::string name = r.String(key, "");
         if (name.empty()) return;
-        if (auto c = ParsePhysicMaterialCombine(name))
-            out = *c;
-        else
-            r.Error(key, fmt::format("unknown combine mode \"{}\" (Average, Minimum, Multiply or Maximum)", name));
+        if (auto c = ParsePhysicMaterialCombine(name)) out = *c;
+        else r.Error(key, fmt::format("unknown combine mode \"{}\" (Average, Minimum, Multiply or Maximum)", name));
     };
     combine("frictionCombine", m->FrictionCombine);
     combine("bounceCombine", m->BounceCombine);

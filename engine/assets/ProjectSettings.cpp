@@ -51,26 +51,20 @@ uint32_t ProjectSettings::GetMask(std::initializer_list<std::string_view> names)
     return mask;
 }
 
-bool ProjectSettings::HasTag(std::string_view tag) const {
-    return std::find(_tags.begin(), _tags.end(), tag) != _tags.end();
-}
+bool ProjectSettings::HasTag(std::string_view tag) const { return std::find(_tags.begin(), _tags.end(), tag) != _tags.end(); }
 
 bool ProjectSettings::LayersCollide(int a, int b) const {
     if (!IsLayer(a) || !IsLayer(b)) return false;
     return (_collide[static_cast<size_t>(a)] >> b) & 1u;
 }
 
-uint32_t ProjectSettings::CollisionMask(int layer) const {
-    return IsLayer(layer) ? _collide[static_cast<size_t>(layer)] : 0u;
-}
+uint32_t ProjectSettings::CollisionMask(int layer) const { return IsLayer(layer) ? _collide[static_cast<size_t>(layer)] : 0u; }
 
 void ProjectSettings::SetLayersCollide(int a, int b, bool collide) {
     if (!IsLayer(a) || !IsLayer(b)) return;
     auto set = [&](int x, int y) {
-        if (collide)
-            _collide[static_cast<size_t>(x)] |= 1u << y;
-        else
-            _collide[static_cast<size_t>(x)] &= ~(1u << y);
+        if (collide) _collide[static_cast<size_t>(x)] |= 1u << y;
+        else _collide[static_cast<size_t>(x)] &= ~(1u << y);
     };
     set(a, b);
     set(b, a);
@@ -143,8 +137,7 @@ void ReadGravity(ProjectSettings& s, const nlohmann::json& v, const Report& repo
     glm::vec3 g;
     if (!JsonToVec(v, g) || glm::any(glm::greaterThan(glm::abs(g), glm::vec3(static_cast<float>(kMaxGravity)))))
         report(fmt::format("field 'gravity': expected [x, y, z], each -{0} to {0}", kMaxGravity));
-    else
-        s.Gravity = g;
+    else s.Gravity = g;
 }
 
 void ReadFixedStep(ProjectSettings& s, const nlohmann::json& v, const Report& report) {
@@ -152,8 +145,7 @@ void ReadFixedStep(ProjectSettings& s, const nlohmann::json& v, const Report& re
     if (!JsonToNumber(v, step) || !(step >= kMinFixedStep && step <= kMaxFixedStep))
         report(fmt::format("field 'fixedStep': {} is not a step of {} to {} seconds; the default {} is used", QuoteJson(v),
                            kMinFixedStep, kMaxFixedStep, kDefaultFixedStep));
-    else
-        s.FixedStep = step;
+    else s.FixedStep = step;
 }
 
 // Past any screen made; the canvases scale from it, so it must stay a real size.
@@ -164,15 +156,12 @@ void ReadDesignResolution(ProjectSettings& s, const nlohmann::json& v, const Rep
     if (!v.is_array() || v.size() != 2 || !JsonToInteger(v[0], w) || !JsonToInteger(v[1], h) || w <= 0 || h <= 0 ||
         w > kMaxDesignSide || h > kMaxDesignSide)
         report(fmt::format("field 'designResolution': expected [width, height] in pixels, each 1 to {}", kMaxDesignSide));
-    else
-        s.DesignResolution = {w, h};
+    else s.DesignResolution = {w, h};
 }
 
 void ReadFirstScene(ProjectSettings& s, const nlohmann::json& v, const Report& report) {
-    if (!v.is_string() || v.get<std::string>().empty())
-        report("field 'firstScene': expected a scene name");
-    else
-        s.FirstScene = v.get<std::string>();
+    if (!v.is_string() || v.get<std::string>().empty()) report("field 'firstScene': expected a scene name");
+    else s.FirstScene = v.get<std::string>();
 }
 
 }  // namespace

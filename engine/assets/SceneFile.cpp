@@ -65,8 +65,7 @@ private:
 }  // namespace
 
 SceneFileLoader::SceneFileLoader(AssetStore* store, std::string fileName)
-    : _store(store), _fileName(std::move(fileName)),
-      _settings(store ? &store->Settings() : &ProjectSettings::Current()) {}
+    : _store(store), _fileName(std::move(fileName)), _settings(store ? &store->Settings() : &ProjectSettings::Current()) {}
 
 void SceneFileLoader::Report(const std::string& text) {
     std::string line = _fileName + ": " + text;
@@ -113,8 +112,7 @@ std::unique_ptr<GameObject> SceneFileLoader::LoadTemplate(std::string_view text)
     return root;
 }
 
-std::unique_ptr<GameObject> SceneFileLoader::BuildObject(const nlohmann::json& j, const std::string& parentPath,
-                                                         Build& build) {
+std::unique_ptr<GameObject> SceneFileLoader::BuildObject(const nlohmann::json& j, const std::string& parentPath, Build& build) {
     const std::string where = parentPath.empty() ? "<top>" : parentPath;
     if (!j.is_object()) {
         Report(fmt::format("object under '{}': expected an object, found {}", where, j.type_name()));
@@ -126,10 +124,8 @@ std::unique_ptr<GameObject> SceneFileLoader::BuildObject(const nlohmann::json& j
     }
     std::string name = "GameObject";
     if (auto n = j.find("name"); n != j.end()) {
-        if (n->is_string())
-            name = n->get<std::string>();
-        else
-            Report(fmt::format("object under '{}': 'name' must be a string", where));
+        if (n->is_string()) name = n->get<std::string>();
+        else Report(fmt::format("object under '{}': 'name' must be a string", where));
     }
     const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
 
@@ -157,12 +153,10 @@ void SceneFileLoader::ObjectError(const std::string& path, const std::string& me
 }
 
 void SceneFileLoader::ReadTag(GameObject& go, const nlohmann::json& v, const std::string& path) {
-    if (!v.is_string())
-        ObjectError(path, "'tag' must be a string");
+    if (!v.is_string()) ObjectError(path, "'tag' must be a string");
     else if (!_settings->HasTag(v.get<std::string>()))
         ObjectError(path, fmt::format("tag '{}' is not declared in the project settings", v.get<std::string>()));
-    else
-        go.SetTag(v.get<std::string>());
+    else go.SetTag(v.get<std::string>());
 }
 
 void SceneFileLoader::ReadLayer(GameObject& go, const nlohmann::json& v, const std::string& path) {
@@ -172,15 +166,12 @@ void SceneFileLoader::ReadLayer(GameObject& go, const nlohmann::json& v, const s
     if (layer < 0)
         ObjectError(path, fmt::format("layer {} is not a layer name of the project settings or an index 0 to {}", QuoteJson(v),
                                       kLayerCount - 1));
-    else
-        go.SetLayer(layer);
+    else go.SetLayer(layer);
 }
 
 void SceneFileLoader::ReadActive(GameObject& go, const nlohmann::json& v, const std::string& path) {
-    if (!v.is_boolean())
-        ObjectError(path, "'active' must be true or false");
-    else
-        go.SetActive(v.get<bool>());
+    if (!v.is_boolean()) ObjectError(path, "'active' must be true or false");
+    else go.SetActive(v.get<bool>());
 }
 
 void SceneFileLoader::ReadTransform(GameObject& go, const nlohmann::json& v, const std::string& path) {
@@ -195,12 +186,10 @@ void SceneFileLoader::ReadTransform(GameObject& go, const nlohmann::json& v, con
         if (tk == "position" && JsonToVec(tv, v3)) t->SetLocalPosition(v3);
         else if (tk == "scale" && JsonToVec(tv, v3)) t->SetLocalScale(v3);
         else if (tk == "rotation" && JsonToQuat(tv, q)) t->SetLocalRotation(q);
-        else if (tk == "position" || tk == "scale")
-            ObjectError(path, fmt::format("transform '{}' must be [x, y, z]", tk));
+        else if (tk == "position" || tk == "scale") ObjectError(path, fmt::format("transform '{}' must be [x, y, z]", tk));
         else if (tk == "rotation")
             ObjectError(path, "transform 'rotation' must be Euler angles [x, y, z] or a quaternion [x, y, z, w]");
-        else
-            ObjectError(path, fmt::format("unknown transform key '{}'", tk));
+        else ObjectError(path, fmt::format("unknown transform key '{}'", tk));
     }
 }
 

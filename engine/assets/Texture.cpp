@@ -78,8 +78,7 @@ bool DecodeJpeg(std::string_view bytes, int& width, int& height, std::vector<uin
 
 }  // namespace
 
-Texture::Texture(int width, int height, std::vector<uint8_t> rgba)
-    : _width(width), _height(height), _pixels(std::move(rgba)) {}
+Texture::Texture(int width, int height, std::vector<uint8_t> rgba) : _width(width), _height(height), _pixels(std::move(rgba)) {}
 
 bool Texture::Decode(std::string_view bytes, Texture& out, std::string* why) {
     std::string problem;

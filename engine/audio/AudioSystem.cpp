@@ -48,7 +48,8 @@ void AudioSystem::SetDevicePaused(bool paused) {
 }
 
 std::size_t AudioSystem::SoundingCount() const {
-    return static_cast<std::size_t>(std::count_if(_sounding.begin(), _sounding.end(), [](const Ref<AudioSource>& r) { return r.Get() != nullptr; }));
+    return static_cast<std::size_t>(
+        std::count_if(_sounding.begin(), _sounding.end(), [](const Ref<AudioSource>& r) { return r.Get() != nullptr; }));
 }
 
 void AudioSystem::OnFrameStart() {

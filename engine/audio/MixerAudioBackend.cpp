@@ -52,7 +52,8 @@ Mix_Chunk* ChunkOf(AudioClip& clip, std::uint64_t generation) {
             data->chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
             data->failed = data->chunk == nullptr;
         }
-        if (data->failed) Log::Error("Audio: cannot decode clip '{}': {}", clip.Path().empty() ? clip.Name() : clip.Path(), Mix_GetError());
+        if (data->failed)
+            Log::Error("Audio: cannot decode clip '{}': {}", clip.Path().empty() ? clip.Name() : clip.Path(), Mix_GetError());
     }
     return data->chunk;
 }

@@ -83,18 +83,21 @@ public:
     Random& Rng() { return _random; }
 
     /// Adds a system; it lives as long as the engine.
-    template <class T, class... A> T& AddSystem(A&&... args) {
+    template <class T, class... A>
+    T& AddSystem(A&&... args) {
         auto s = std::make_unique<T>(std::forward<A>(args)...);
         T& ref = *s;
         _systemIndex[std::type_index(typeid(T))] = s.get();
         _systems.push_back(std::move(s));
         return ref;
     }
-    template <class T> T* GetSystem() const {
+    template <class T>
+    T* GetSystem() const {
         auto it = _systemIndex.find(std::type_index(typeid(T)));
         return it == _systemIndex.end() ? nullptr : static_cast<T*>(it->second);
     }
-    template <class T> T& GetOrAddSystem() {
+    template <class T>
+    T& GetOrAddSystem() {
         if (T* s = GetSystem<T>()) return *s;
         return AddSystem<T>();
     }
@@ -109,7 +112,8 @@ public:
     size_t UpdateListSize() const;
 
 private:
-    template <class Fn> void ForEachSystem(Fn&& fn);
+    template <class Fn>
+    void ForEachSystem(Fn&& fn);
     void RunPendingStarts();
     void RunFixedStep();
     void RunDeferredDestroy();

@@ -29,8 +29,11 @@ struct FieldTraits<V, std::enable_if_t<std::is_integral_v<V> && !std::is_same_v<
     static std::string TypeName() { return "int"; }
     static bool Read(V& v, const nlohmann::json& j, FieldReader& r, const std::string& w) {
         if (!JsonToInteger(j, v))
-            return detail::ReadFail(r, w, fmt::format("an integer from {} to {}", static_cast<long long>(std::numeric_limits<V>::min()),
-                                                      static_cast<unsigned long long>(std::numeric_limits<V>::max())), j);
+            return detail::ReadFail(
+                r, w,
+                fmt::format("an integer from {} to {}", static_cast<long long>(std::numeric_limits<V>::min()),
+                            static_cast<unsigned long long>(std::numeric_limits<V>::max())),
+                j);
         return true;
     }
     static nlohmann::json Write(const V& v, FieldWriter&) { return v; }
@@ -96,8 +99,8 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
 };
 
 template <class V>
-struct FieldTraits<V, std::enable_if_t<std::is_same_v<V, glm::vec2> || std::is_same_v<V, glm::vec3> ||
-                                       std::is_same_v<V, glm::vec4>>> {
+struct FieldTraits<
+    V, std::enable_if_t<std::is_same_v<V, glm::vec2> || std::is_same_v<V, glm::vec3> || std::is_same_v<V, glm::vec4>>> {
     static constexpr FieldKind kind = FieldKind::Vector;
     static std::string TypeName() { return "vector" + std::to_string(V::length()); }
     static bool Read(V& v, const nlohmann::json& j, FieldReader& r, const std::string& w) {
@@ -193,10 +196,8 @@ struct FieldTraits<Ref<T>, std::enable_if_t<std::is_base_of_v<GameObject, T> || 
         T* p = v.Get();
         if (!p) return nullptr;
         const GameObject* go;
-        if constexpr (isObject)
-            go = p;
-        else
-            go = p->GetGameObject();
+        if constexpr (isObject) go = p;
+        else go = p->GetGameObject();
         auto path = w.PathOf(*go);
         if (!path) return nullptr;
         return *path;
@@ -234,7 +235,8 @@ struct FieldTraits<std::vector<V>> {
 
 /// Plain records: classes with a static Reflect that are not components (a row of a table, say).
 template <class R>
-struct FieldTraits<R, std::enable_if_t<std::is_class_v<R> && !std::is_base_of_v<Component, R> && detail::HasReflect<R>::value>> {
+struct FieldTraits<R,
+                   std::enable_if_t<std::is_class_v<R> && !std::is_base_of_v<Component, R> && detail::HasReflect<R>::value>> {
     static constexpr FieldKind kind = FieldKind::Record;
     static const TypeInfo& Info() { return TypeRegistry::Instance().Record<R>(); }
     static std::string TypeName() { return Info().Name(); }

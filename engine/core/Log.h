@@ -22,10 +22,22 @@ void Write(LogLevel level, std::string_view text);
 void SetMinLevel(LogLevel level);
 LogLevel MinLevel();
 
-template <class... A> void Info(fmt::format_string<A...> f, A&&... a) { Write(LogLevel::Info, fmt::format(f, std::forward<A>(a)...)); }
-template <class... A> void Warning(fmt::format_string<A...> f, A&&... a) { Write(LogLevel::Warning, fmt::format(f, std::forward<A>(a)...)); }
-template <class... A> void Error(fmt::format_string<A...> f, A&&... a) { Write(LogLevel::Error, fmt::format(f, std::forward<A>(a)...)); }
-template <class... A> void Exception(fmt::format_string<A...> f, A&&... a) { Write(LogLevel::Exception, fmt::format(f, std::forward<A>(a)...)); }
+template <class... A>
+void Info(fmt::format_string<A...> f, A&&... a) {
+    Write(LogLevel::Info, fmt::format(f, std::forward<A>(a)...));
+}
+template <class... A>
+void Warning(fmt::format_string<A...> f, A&&... a) {
+    Write(LogLevel::Warning, fmt::format(f, std::forward<A>(a)...));
+}
+template <class... A>
+void Error(fmt::format_string<A...> f, A&&... a) {
+    Write(LogLevel::Error, fmt::format(f, std::forward<A>(a)...));
+}
+template <class... A>
+void Exception(fmt::format_string<A...> f, A&&... a) {
+    Write(LogLevel::Exception, fmt::format(f, std::forward<A>(a)...));
+}
 }  // namespace Log
 
 /// Records every line written while it lives, so tests can assert exact texts and levels.

@@ -85,7 +85,8 @@ glm::quat Slerp(const glm::quat& a, const glm::quat& b, float t) { return glm::s
 glm::quat QuatLerp(const glm::quat& a, const glm::quat& b, float t) {
     t = Clamp01(t);
     glm::quat bb = glm::dot(a, b) < 0.0f ? -b : b;
-    return glm::normalize(glm::quat(a.w + (bb.w - a.w) * t, a.x + (bb.x - a.x) * t, a.y + (bb.y - a.y) * t, a.z + (bb.z - a.z) * t));
+    return glm::normalize(
+        glm::quat(a.w + (bb.w - a.w) * t, a.x + (bb.x - a.x) * t, a.y + (bb.y - a.y) * t, a.z + (bb.z - a.z) * t));
 }
 
 float Angle(const glm::quat& a, const glm::quat& b) {

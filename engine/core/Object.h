@@ -1,7 +1,7 @@
 #pragma once
 #include <cassert>
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -79,7 +79,9 @@ public:
     explicit operator bool() const { return Get() != nullptr; }
     bool operator==(std::nullptr_t) const { return Get() == nullptr; }
     template <class U>
-    bool operator==(const Ref<U>& o) const { return static_cast<const void*>(Get()) == static_cast<const void*>(o.Get()); }
+    bool operator==(const Ref<U>& o) const {
+        return static_cast<const void*>(Get()) == static_cast<const void*>(o.Get());
+    }
     bool operator==(const T* p) const { return Get() == p; }
     /// Forgets the object.
     void Reset() { _slot = 0, _generation = 0; }

@@ -53,7 +53,9 @@ bool Routine::ChildAwaiter::await_suspend(std::coroutine_handle<RoutinePromise> 
 
 void NextFrame::await_suspend(std::coroutine_handle<RoutinePromise> h) const { SchedulerOf(h).WaitNextFrame(h.promise()); }
 
-void WaitForFixedUpdate::await_suspend(std::coroutine_handle<RoutinePromise> h) const { SchedulerOf(h).WaitFixedStep(h.promise()); }
+void WaitForFixedUpdate::await_suspend(std::coroutine_handle<RoutinePromise> h) const {
+    SchedulerOf(h).WaitFixedStep(h.promise());
+}
 
 void WaitForSeconds::await_suspend(std::coroutine_handle<RoutinePromise> h) const {
     RoutinePromise& p = h.promise();

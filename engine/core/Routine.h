@@ -142,7 +142,9 @@ struct WaitForOperation {
 };
 /// `co_await someOperationPtr` waits for it, as WaitForOperation does.
 template <class Op, class = std::enable_if_t<std::is_base_of_v<AsyncOperation, Op>>>
-WaitForOperation operator co_await(std::shared_ptr<Op> op) { return WaitForOperation{std::move(op)}; }
+WaitForOperation operator co_await(std::shared_ptr<Op> op) {
+    return WaitForOperation{std::move(op)};
+}
 
 /// Owns every live routine and resumes them at the frame loop's points.
 class RoutineScheduler {

@@ -118,7 +118,8 @@ void SceneManager::ProcessPending() {
         Scene* scene = _scenes.back().get();
         bool found = _source && _source(p.name, *scene);
         if (!found) {
-            Log::Error("Scene '{}' couldn't be loaded because it has not been added to the build settings or the asset store", p.name);
+            Log::Error("Scene '{}' couldn't be loaded because it has not been added to the build settings or the asset store",
+                       p.name);
             DestroyScene(*scene);
             _scenes.erase(std::find_if(_scenes.begin(), _scenes.end(), [scene](auto& s) { return s.get() == scene; }));
             p.op->Finish();

@@ -13,8 +13,7 @@ float Time::DeltaTime() { return T().inFixedStep ? T().fixedDeltaTime : T().delt
 float Time::UnscaledDeltaTime() { return T().unscaledDeltaTime; }
 float Time::FixedDeltaTime() { return T().fixedDeltaTime; }
 void Time::SetFixedDeltaTime(float step) {
-    if (step >= kMinFixedStep && step <= kMaxFixedStep)
-        T().fixedDeltaTime = step;
+    if (step >= kMinFixedStep && step <= kMaxFixedStep) T().fixedDeltaTime = step;
     else
         Log::Error("Time: a physics step of {} s is outside {} to {} s; the step stays {} s", step, kMinFixedStep,
                    kMaxFixedStep, T().fixedDeltaTime);

@@ -7,16 +7,16 @@ namespace engine {
 
 /// The clocks of the running engine. All values are those of the current frame.
 struct TimeState {
-    double time = 0.0;              // scaled time since start
-    double unscaledTime = 0.0;      // real frame times added up (not capped, not scaled)
+    double time = 0.0;          // scaled time since start
+    double unscaledTime = 0.0;  // real frame times added up (not capped, not scaled)
     double realtimeSinceStartup = 0.0;
-    double fixedTime = 0.0;         // scaled time at the current physics step
-    float deltaTime = 0.0f;         // scaled, capped
+    double fixedTime = 0.0;  // scaled time at the current physics step
+    float deltaTime = 0.0f;  // scaled, capped
     float unscaledDeltaTime = 0.0f;
     float fixedDeltaTime = kDefaultFixedStep;
     float timeScale = 1.0f;
     float maximumDeltaTime = 1.0f / 3.0f;
-    double accumulator = 0.0;       // scaled time not yet consumed by physics steps
+    double accumulator = 0.0;  // scaled time not yet consumed by physics steps
     uint64_t frameCount = 0;
     uint64_t fixedStepCount = 0;
     bool inFixedStep = false;

@@ -24,7 +24,21 @@
 namespace engine {
 
 /// What a serialised field holds.
-enum class FieldKind { Bool, Int, Float, String, Enum, Vector, Quaternion, Color, AssetRef, ObjectRef, ComponentRef, List, Record };
+enum class FieldKind {
+    Bool,
+    Int,
+    Float,
+    String,
+    Enum,
+    Vector,
+    Quaternion,
+    Color,
+    AssetRef,
+    ObjectRef,
+    ComponentRef,
+    List,
+    Record
+};
 
 /// Resolves what a file's values name while fields are read: objects of the same file and store assets.
 class FieldReader {
@@ -123,7 +137,8 @@ public:
 
 private:
     friend class TypeRegistry;
-    template <class T> friend class TypeBuilder;
+    template <class T>
+    friend class TypeBuilder;
     std::string _name;
     std::string _fullName;
     std::type_index _type = typeid(void);
@@ -148,16 +163,20 @@ public:
     /// The registered type of a component's dynamic type, or null when that class is not registered.
     const TypeInfo* Of(const Component& c) const;
     /// A plain record type, registered on first use under its C++ name (its static Reflect lists the fields).
-    template <class R> const TypeInfo& Record();
+    template <class R>
+    const TypeInfo& Record();
     /// Registers a plain record type under a name (GLUESORT_REGISTER_RECORD does this beside the type).
-    template <class R> const TypeInfo& RegisterRecord(std::string fullName);
+    template <class R>
+    const TypeInfo& RegisterRecord(std::string fullName);
     /// Every registered type, sorted by full name.
     std::vector<const TypeInfo*> All() const;
 
     /// Registers a component type T with base B; Reflect (when T has one) lists the fields.
-    template <class T, class B> const TypeInfo& RegisterComponent(std::string fullName);
+    template <class T, class B>
+    const TypeInfo& RegisterComponent(std::string fullName);
     /// Registers the names of an enumeration's values.
-    template <class E> void RegisterEnum(std::string name, std::vector<std::pair<std::string, E>> values);
+    template <class E>
+    void RegisterEnum(std::string name, std::vector<std::pair<std::string, E>> values);
     /// The value names of an enumeration, or null when not registered.
     const EnumInfo* FindEnum(std::type_index type) const;
 
@@ -240,7 +259,7 @@ public:
         FieldInfo& f = _info._fields.back();
         f.range = std::make_pair(min, max);
         f.read = [inner = std::move(f.read), kind = f.kind, min, max](void* obj, const nlohmann::json& j, FieldReader& r,
-                                                                     const std::string& where) {
+                                                                      const std::string& where) {
             // Not a number (or a fraction for an integer): the field's own reader says what it expects.
             if (!j.is_number() || (kind == FieldKind::Int && !j.is_number_integer())) return inner(obj, j, r, where);
             const double v = j.get<double>();

@@ -68,16 +68,16 @@ struct TypeRegistrar {
 
 /// Registers a component class and its base, beside the class (in its .cpp, at namespace scope).
 /// Write the type as it is named from the global namespace ("Tool::Pools"); that is its full name.
-#define GLUESORT_REGISTER_COMPONENT(Type, BaseType)                                                 \
-    static const ::engine::detail::TypeRegistrar GLUESORT_CONCAT(gluesortTypeRegistrar_, __LINE__)( \
-        [](::engine::TypeRegistry& r) { r.RegisterComponent<Type, BaseType>(#Type); })
+#define GLUESORT_REGISTER_COMPONENT(Type, BaseType)               \
+    static const ::engine::detail::TypeRegistrar GLUESORT_CONCAT( \
+        gluesortTypeRegistrar_, __LINE__)([](::engine::TypeRegistry& r) { r.RegisterComponent<Type, BaseType>(#Type); })
 
 /// Registers a plain record type beside it, so that data records can name it.
-#define GLUESORT_REGISTER_RECORD(Type)                                                               \
-    static const ::engine::detail::TypeRegistrar GLUESORT_CONCAT(gluesortRecordRegistrar_, __LINE__)( \
-        [](::engine::TypeRegistry& r) { r.RegisterRecord<Type>(#Type); })
+#define GLUESORT_REGISTER_RECORD(Type)                            \
+    static const ::engine::detail::TypeRegistrar GLUESORT_CONCAT( \
+        gluesortRecordRegistrar_, __LINE__)([](::engine::TypeRegistry& r) { r.RegisterRecord<Type>(#Type); })
 
 /// Registers the value names of an enumeration: GLUESORT_REGISTER_ENUM(BallType, {{"Left", BallType::Left}, ...}).
-#define GLUESORT_REGISTER_ENUM(Type, ...)                                                          \
-    static const ::engine::detail::TypeRegistrar GLUESORT_CONCAT(gluesortEnumRegistrar_, __LINE__)( \
-        [](::engine::TypeRegistry& r) { r.RegisterEnum<Type>(#Type, __VA_ARGS__); })
+#define GLUESORT_REGISTER_ENUM(Type, ...)                         \
+    static const ::engine::detail::TypeRegistrar GLUESORT_CONCAT( \
+        gluesortEnumRegistrar_, __LINE__)([](::engine::TypeRegistry& r) { r.RegisterEnum<Type>(#Type, __VA_ARGS__); })

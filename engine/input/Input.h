@@ -6,9 +6,9 @@
 
 #include <deque>
 #include <functional>
-#include <vector>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 

@@ -18,9 +18,10 @@ namespace {
 // A triangle mesh shape that owns the arrays Bullet reads from.
 class OwnedMeshShape : public btBvhTriangleMeshShape {
 public:
-    OwnedMeshShape(std::unique_ptr<btTriangleIndexVertexArray> arrays, std::vector<btScalar> vertices,
-                   std::vector<int> indices)
-        : btBvhTriangleMeshShape(arrays.get(), true), _arrays(std::move(arrays)), _vertices(std::move(vertices)),
+    OwnedMeshShape(std::unique_ptr<btTriangleIndexVertexArray> arrays, std::vector<btScalar> vertices, std::vector<int> indices)
+        : btBvhTriangleMeshShape(arrays.get(), true),
+          _arrays(std::move(arrays)),
+          _vertices(std::move(vertices)),
           _indices(std::move(indices)) {}
 
     static std::unique_ptr<OwnedMeshShape> Make(std::vector<btScalar> vertices, std::vector<int> indices) {

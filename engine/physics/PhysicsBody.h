@@ -48,9 +48,9 @@ struct PhysicsBody {
     uint32_t serial = 0;
     size_t index = 0;
     bool inWorld = false;
-    bool dirty = false;   // shape, rigid body or layer changed: rebuilt before the next step or query
-    bool retune = false;  // mass, damping, gravity or kinematic switch only: changed in place
-    bool leaving = false; // its components are gone; it leaves the Bullet world with the next batch
+    bool dirty = false;    // shape, rigid body or layer changed: rebuilt before the next step or query
+    bool retune = false;   // mass, damping, gravity or kinematic switch only: changed in place
+    bool leaving = false;  // its components are gone; it leaves the Bullet world with the next batch
     bool trigger = false;
     PhysicMaterialCombine frictionCombine = PhysicMaterialCombine::Average;
     PhysicMaterialCombine bounceCombine = PhysicMaterialCombine::Average;

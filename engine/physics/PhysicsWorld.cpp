@@ -14,7 +14,6 @@
 #include <cmath>
 #include <limits>
 
-
 namespace engine {
 
 namespace detail {
@@ -393,7 +392,9 @@ void PhysicsWorld::WakeTouching(PhysicsBody& b) {
     const btCollisionObject* self = b.body.get();
     for (int i = 0, n = d.getNumManifolds(); i < n; ++i) {
         btPersistentManifold* m = d.getManifoldByIndexInternal(i);
-        const btCollisionObject* other = m->getBody0() == self ? m->getBody1() : m->getBody1() == self ? m->getBody0() : nullptr;
+        const btCollisionObject* other = m->getBody0() == self   ? m->getBody1()
+                                         : m->getBody1() == self ? m->getBody0()
+                                                                 : nullptr;
         if (other && !other->isStaticOrKinematicObject()) const_cast<btCollisionObject*>(other)->activate();
     }
 }
@@ -451,7 +452,7 @@ void CreateOrReshapeBody(PhysicsBody& b, btCollisionShape* shape) {
 void ApplyCollisionFlags(PhysicsBody& b) {
     btRigidBody& body = *b.body;
     int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
-                                              btCollisionObject::CF_NO_CONTACT_RESPONSE);
+                                             btCollisionObject::CF_NO_CONTACT_RESPONSE);
     if (!b.rigidbody) flags |= btCollisionObject::CF_STATIC_OBJECT;
     else if (b.rigidbody->IsKinematic()) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     b.trigger = std::all_of(b.colliders.begin(), b.colliders.end(), [](Collider* c) { return c->IsTrigger(); });

@@ -46,8 +46,8 @@ public:
     std::optional<RaycastHit> Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                                       uint32_t layerMask);
     /// First hit of a sphere swept along a direction on the mask's layers (triggers included).
-    std::optional<RaycastHit> SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
-                                         float maxDistance, uint32_t layerMask);
+    std::optional<RaycastHit> SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, float maxDistance,
+                                         uint32_t layerMask);
 
     /// Number of bodies in the Bullet world, and of those awake (for tests and statistics).
     int BodyCount() const;

@@ -3,8 +3,8 @@
 #include "engine/core/CpuClock.h"
 
 #include "engine/input/Input.h"
-#include "engine/render/Screen.h"
 #include "engine/platform/SystemInfo.h"
+#include "engine/render/Screen.h"
 
 #include <chrono>
 

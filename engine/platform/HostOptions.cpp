@@ -4,6 +4,7 @@
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
+#include <CLI/CLI.hpp>
 
 #include <charconv>
 #include <filesystem>
@@ -26,7 +27,8 @@ CLI::Validator WholeNumber(uint64_t min, uint64_t max) {
             uint64_t v = 0;
             auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
             if (ec != std::errc() || end != text.data() + text.size() || v < min || v > max)
-                return "expected a whole number from " + std::to_string(min) + " to " + std::to_string(max) + ", got '" + text + "'";
+                return "expected a whole number from " + std::to_string(min) + " to " + std::to_string(max) + ", got '" + text +
+                       "'";
             return {};
         },
         "");
@@ -155,8 +157,8 @@ bool ReadOriginComment(const std::string& comment, ScriptOrigin& origin) {
         int w = 0, h = 0;
         auto [we, wc] = std::from_chars(value.data(), value.data() + value.size(), w);
         auto [he, hc] = std::from_chars(second.data(), second.data() + second.size(), h);
-        if (wc != std::errc() || hc != std::errc() || we != value.data() + value.size() || he != second.data() + second.size() ||
-            w < 1 || h < 1 || w > 16384 || h > 16384)
+        if (wc != std::errc() || hc != std::errc() || we != value.data() + value.size() ||
+            he != second.data() + second.size() || w < 1 || h < 1 || w > 16384 || h > 16384)
             return false;
         origin.Width = w, origin.Height = h;
         return true;
@@ -180,7 +182,8 @@ bool ReadOriginComment(const std::string& comment, ScriptOrigin& origin) {
 bool ApplyScriptOrigin(const ScriptOrigin& origin, const std::string& fileName, HostOptions& options, std::string& error) {
     if (origin.Seed) {
         if (options.SeedGiven && options.Seed != *origin.Seed) {
-            error = fmt::format("{} was recorded with --seed {}; this run asks for --seed {}", fileName, *origin.Seed, options.Seed);
+            error = fmt::format("{} was recorded with --seed {}; this run asks for --seed {}", fileName, *origin.Seed,
+                                options.Seed);
             return false;
         }
         options.Seed = *origin.Seed;
@@ -224,13 +227,15 @@ bool ParseInputScript(const std::string& text, const std::string& fileName, std:
     while (std::getline(in, line)) {
         ++number;
         if (line.size() > kMaxInputScriptLine) {
-            error = fmt::format("{}:{}: longer than {} characters, the most a line may hold", fileName, number, kMaxInputScriptLine);
+            error = fmt::format("{}:{}: longer than {} characters, the most a line may hold", fileName, number,
+                                kMaxInputScriptLine);
             return false;
         }
         if (auto hash = line.find('#'); hash != std::string::npos) {
             ScriptOrigin seen;
             if (!ReadOriginComment(line.substr(hash), seen)) {
-                error = fileName + ":" + std::to_string(number) + ": expected '# seed N', '# frame-time T' or '# screen W H', got '" + line + "'";
+                error = fileName + ":" + std::to_string(number) +
+                        ": expected '# seed N', '# frame-time T' or '# screen W H', got '" + line + "'";
                 return false;
             }
             // A run has one seed, one frame time and one screen; a second line that disagrees leaves

@@ -22,10 +22,10 @@ inline constexpr size_t kMaxInputScriptBytes = 1u << 20, kMaxInputScriptLine = 1
 /// What the program was asked to do, from its command line.
 struct HostOptions {
     bool Headless = false;
-    std::optional<int64_t> Frames;   // stop after this many frames
-    std::optional<double> Seconds;   // stop after this much game time
-    double FrameTime = 1.0 / 60.0;   // headless frame length
-    std::optional<int> FrameCap;     // window frames a second at most (0: the display's rate)
+    std::optional<int64_t> Frames;  // stop after this many frames
+    std::optional<double> Seconds;  // stop after this much game time
+    double FrameTime = 1.0 / 60.0;  // headless frame length
+    std::optional<int> FrameCap;    // window frames a second at most (0: the display's rate)
     uint64_t Seed = 1;
     std::optional<int> Width, Height;
     std::string InputFile;

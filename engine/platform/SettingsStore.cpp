@@ -12,11 +12,11 @@ namespace engine {
 
 namespace {
 
-#define SETTINGS_TABLE                 \
-    "settings ("                       \
-    " key TEXT PRIMARY KEY NOT NULL,"  \
-    " kind INTEGER NOT NULL,"          \
-    " value"                           \
+#define SETTINGS_TABLE                \
+    "settings ("                      \
+    " key TEXT PRIMARY KEY NOT NULL," \
+    " kind INTEGER NOT NULL,"         \
+    " value"                          \
     ") WITHOUT ROWID"
 constexpr const char* kSchema = "CREATE TABLE IF NOT EXISTS " SETTINGS_TABLE;
 // How SQLite records the table made by kSchema: a file is ours only when its one object reads so.
@@ -99,8 +99,8 @@ bool SettingsStore::Prepare() {
 
 void SettingsStore::OpenMemory() {
     Close();
-    if (sqlite3_open_v2(":memory:", &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK ||
-        !Exec(kSchema) || !Prepare()) {
+    if (sqlite3_open_v2(":memory:", &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK || !Exec(kSchema) ||
+        !Prepare()) {
         Log::Error("settings: cannot create the in-memory store: {}", _db ? sqlite3_errmsg(_db) : "out of memory");
         Close();
     }
@@ -188,8 +188,7 @@ bool SettingsStore::Find(std::string_view key, Kind wanted) const {
     BindKey(_get, key);
     int rc = sqlite3_step(_get);
     if (rc != SQLITE_ROW) {
-        if (rc != SQLITE_DONE)
-            Log::Error("settings: cannot read \"{}\" from {}: {}", key, _file.string(), sqlite3_errmsg(_db));
+        if (rc != SQLITE_DONE) Log::Error("settings: cannot read \"{}\" from {}: {}", key, _file.string(), sqlite3_errmsg(_db));
         Release(_get);
         return false;
     }
@@ -318,8 +317,7 @@ bool SettingsStore::EndBatch() {
     _batchFailed = false;
     if (_db && sqlite3_get_autocommit(_db) == 0) {
         if (!Exec("COMMIT")) {
-            Log::Error("settings: cannot commit to {}: {}", _file.empty() ? "memory" : _file.string(),
-                       sqlite3_errmsg(_db));
+            Log::Error("settings: cannot commit to {}: {}", _file.empty() ? "memory" : _file.string(), sqlite3_errmsg(_db));
             // A failed COMMIT may leave the transaction open; end it rather than hold the lock.
             if (sqlite3_get_autocommit(_db) == 0) Exec("ROLLBACK");
             ok = false;

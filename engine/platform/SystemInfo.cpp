@@ -66,8 +66,7 @@ std::string LanguageOfLocale(std::string_view locale) {
     size_t end = 0;
     while (end < locale.size() && IsAsciiLetter(locale[end])) ++end;
     // The language ends where the territory, codeset or modifier begins.
-    if (end < locale.size() && locale[end] != '_' && locale[end] != '-' && locale[end] != '.' && locale[end] != '@')
-        return {};
+    if (end < locale.size() && locale[end] != '_' && locale[end] != '-' && locale[end] != '.' && locale[end] != '@') return {};
     // ISO 639 codes have two or three letters; "C" and "POSIX" name no language.
     if (end < 2 || end > 3) return {};
     std::string code(locale.substr(0, end));

@@ -130,7 +130,8 @@ std::optional<PointerInput> WindowPointerMapper::Translate(const SDL_Event& e) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return std::nullopt;
-            return PointerInput{e.type == SDL_MOUSEBUTTONDOWN ? PointerAction::Down : PointerAction::Up, mouse(e.button.x, e.button.y), -1};
+            return PointerInput{e.type == SDL_MOUSEBUTTONDOWN ? PointerAction::Down : PointerAction::Up,
+                                mouse(e.button.x, e.button.y), -1};
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) return std::nullopt;
             return PointerInput{PointerAction::Move, mouse(e.motion.x, e.motion.y), -1};

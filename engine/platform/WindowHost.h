@@ -121,7 +121,7 @@ private:
     int64_t _framesRun = 0;
     double _hostTime = 0.0;
     double _lastFrameCpu = 0.0;
-    uint64_t _lastCounter = 0;  // performance counter at the start of the previous frame
+    uint64_t _lastCounter = 0;        // performance counter at the start of the previous frame
     double _pacedFrameSeconds = 0.0;  // frame length kept by sleeping when there is no vsync
 };
 

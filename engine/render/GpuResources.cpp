@@ -46,17 +46,21 @@ GpuMesh* MeshOnGpu(Mesh& mesh, uint64_t device, unsigned instanceBuffer) {
     glBindVertexArray(gpu->vao);
     glGenBuffers(1, &gpu->vertexBuffer);
     glBindBuffer(GL_ARRAY_BUFFER, gpu->vertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)), vertices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)), vertices.data(),
+                 GL_STATIC_DRAW);
     constexpr GLsizei stride = sizeof(MeshVertex);
     glEnableVertexAttribArray(VertexSlot::Position);
-    glVertexAttribPointer(VertexSlot::Position, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+    glVertexAttribPointer(VertexSlot::Position, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(MeshVertex, position)));
     glEnableVertexAttribArray(VertexSlot::Normal);
-    glVertexAttribPointer(VertexSlot::Normal, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    glVertexAttribPointer(VertexSlot::Normal, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
     glEnableVertexAttribArray(VertexSlot::UV);
     glVertexAttribPointer(VertexSlot::UV, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
     glGenBuffers(1, &gpu->indexBuffer);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu->indexBuffer);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
     SetUpInstanceSlots(VertexSlot::Model, VertexSlot::ModelColumns, sizeof(glm::mat4));
     glBindVertexArray(0);
@@ -71,12 +75,14 @@ unsigned TextureOnGpu(Texture& texture, uint64_t device) {
     if (gpu != nullptr) texture.DetachRuntimeData<GpuTexture>();
     gpu = &texture.AttachRuntimeData<GpuTexture>();
     gpu->owner = device;
-    const size_t expected = static_cast<size_t>(std::max(texture.Width(), 0)) * static_cast<size_t>(std::max(texture.Height(), 0)) * 4;
+    const size_t expected =
+        static_cast<size_t>(std::max(texture.Width(), 0)) * static_cast<size_t>(std::max(texture.Height(), 0)) * 4;
     if (expected == 0 || texture.Pixels().size() != expected) return 0;
     glGenTextures(1, &gpu->id);
     glBindTexture(GL_TEXTURE_2D, gpu->id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.Width(), texture.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, texture.Pixels().data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.Width(), texture.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 texture.Pixels().data());
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

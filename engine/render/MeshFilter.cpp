@@ -11,6 +11,8 @@ GLUESORT_REGISTER_COMPONENT(::engine::MeshFilter, Component);
 // linked into every program that draws meshes.
 MeshFilter::~MeshFilter() = default;
 
-void MeshFilter::Reflect(TypeBuilder<MeshFilter>& b) { b.Property("_mesh", &MeshFilter::SharedMesh, &MeshFilter::SetSharedMesh); }
+void MeshFilter::Reflect(TypeBuilder<MeshFilter>& b) {
+    b.Property("_mesh", &MeshFilter::SharedMesh, &MeshFilter::SetSharedMesh);
+}
 
 }  // namespace engine

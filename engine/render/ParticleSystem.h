@@ -36,16 +36,16 @@ class ParticleSystem : public Behaviour {
 public:
     /// The settings of every particle started from now on.
     struct MainModule {
-        float Duration = 5.0f;       ///< seconds of one emission cycle
-        bool Looping = true;         ///< start a new cycle when one ends
-        float StartLifetime = 5.0f;  ///< seconds a new particle lives
-        float StartSpeed = 5.0f;     ///< units per second along its start direction
+        float Duration = 5.0f;              ///< seconds of one emission cycle
+        bool Looping = true;                ///< start a new cycle when one ends
+        float StartLifetime = 5.0f;         ///< seconds a new particle lives
+        float StartSpeed = 5.0f;            ///< units per second along its start direction
         float StartSpeedRandomness = 0.0f;  ///< 0..1: a new particle's speed is cut by up to this share
-        float StartSize = 1.0f;      ///< world units across
-        Color StartColor;            ///< tint of a new particle
-        float GravityModifier = 0.0f;  ///< share of (0, -9.81, 0) applied each second
-        int MaxParticles = 1000;     ///< new particles are skipped beyond this many alive (files: 0 to kMaxParticles)
-        bool PlayOnAwake = true;     ///< play whenever the object becomes active
+        float StartSize = 1.0f;             ///< world units across
+        Color StartColor;                   ///< tint of a new particle
+        float GravityModifier = 0.0f;       ///< share of (0, -9.81, 0) applied each second
+        int MaxParticles = 1000;            ///< new particles are skipped beyond this many alive (files: 0 to kMaxParticles)
+        bool PlayOnAwake = true;            ///< play whenever the object becomes active
         /// Its fields in files, by the names above.
         static void Reflect(TypeBuilder<MainModule>& b);
     };
@@ -60,8 +60,8 @@ public:
     };
     struct ShapeModule {
         ParticleShape Shape = ParticleShape::Cone;
-        float Angle = 25.0f;   ///< cone half angle in degrees
-        float Radius = 1.0f;   ///< disc or ball radius
+        float Angle = 25.0f;  ///< cone half angle in degrees
+        float Radius = 1.0f;  ///< disc or ball radius
         /// Its fields in files, by the names above.
         static void Reflect(TypeBuilder<ShapeModule>& b);
     };

@@ -10,8 +10,8 @@ namespace engine {
 /// An RGBA8 picture read back from a render target. Rows are stored bottom row first, so
 /// At(x, y) uses the screen convention: pixels, origin at the bottom left.
 struct Pixels {
-    int Width = 0;   ///< width in pixels
-    int Height = 0;  ///< height in pixels
+    int Width = 0;                   ///< width in pixels
+    int Height = 0;                  ///< height in pixels
     std::vector<std::uint8_t> Rgba;  ///< Width * Height * 4 bytes, bottom row first
 
     /// True when the picture holds no pixel.

@@ -101,7 +101,8 @@ ShaderKind ShaderKindOf(std::string_view name) {
 
 size_t RenderDevice::BatchKeyHash::operator()(const BatchKey& k) const {
     const auto a = reinterpret_cast<uintptr_t>(k.mesh), b = reinterpret_cast<uintptr_t>(k.material);
-    return static_cast<size_t>((a * 0x9E3779B97F4A7C15ull) ^ (b + 0x632BE59BD9B4E019ull + (a << 6)) ^ static_cast<uintptr_t>(k.flags) * 31u);
+    return static_cast<size_t>((a * 0x9E3779B97F4A7C15ull) ^ (b + 0x632BE59BD9B4E019ull + (a << 6)) ^
+                               static_cast<uintptr_t>(k.flags) * 31u);
 }
 
 void RenderDevice::Program::Locate() {
@@ -197,7 +198,8 @@ void RenderDevice::GatherMeshes(const Camera& camera) {
         Mesh* mesh = filter != nullptr ? filter->SharedMesh().get() : nullptr;
         if (mesh == nullptr) continue;
         Material* material = r->SharedMaterial() ? r->SharedMaterial().get() : DefaultMaterial().get();
-        const BatchKey key{mesh, material, (r->CastShadows() ? 1 : 0) | (r->ReceiveShadows() ? 2 : 0) | (r->SortingOrder() << 2)};
+        const BatchKey key{mesh, material,
+                           (r->CastShadows() ? 1 : 0) | (r->ReceiveShadows() ? 2 : 0) | (r->SortingOrder() << 2)};
         auto [it, inserted] = _batchIndex.try_emplace(key, static_cast<int>(_batches.size()));
         if (inserted) _batches.emplace_back();
         Batch& b = _batches[static_cast<size_t>(it->second)];
@@ -397,8 +399,8 @@ void RenderDevice::GatherSprites(uint32_t mask, const CameraView& eye) {
         const size_t first = _quads.size();
         _quads.push_back({model, {c.r, c.g, c.b, c.a}, {rect.x / tw, rect.y / th, rect.width / tw, rect.height / th}});
         Material* m = s->SharedMaterial() ? s->SharedMaterial().get() : DefaultSpriteMaterial().get();
-        _transparent.push_back({s->SortingOrder(), glm::dot(glm::vec3(model[3]) - eye.position, eye.forward), -1, m, Texture2D(&tex),
-                                false, first, 1});
+        _transparent.push_back({s->SortingOrder(), glm::dot(glm::vec3(model[3]) - eye.position, eye.forward), -1, m,
+                                Texture2D(&tex), false, first, 1});
     }
 }
 
@@ -495,7 +497,8 @@ void RenderDevice::PrepareMeshes(const Camera& camera, const CameraView& eye, Re
     for (int i : _active) {
         Batch& b = _batches[static_cast<size_t>(i)];
         if (!Blends(b.kind)) continue;
-        std::sort(b.matrices.begin(), b.matrices.end(), [&](const glm::mat4& x, const glm::mat4& y) { return depth(x) > depth(y); });
+        std::sort(b.matrices.begin(), b.matrices.end(),
+                  [&](const glm::mat4& x, const glm::mat4& y) { return depth(x) > depth(y); });
         _transparent.push_back({b.sortingOrder, depth(b.matrices.front()), i, b.material, 0, false, 0, 0});
     }
     PackInstances();

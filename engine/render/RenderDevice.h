@@ -17,7 +17,9 @@ class Material;
 class Mesh;
 class Texture;
 struct RenderStats;
-namespace detail { struct GpuMesh; }
+namespace detail {
+struct GpuMesh;
+}
 
 /// How a material's shader name is drawn.
 enum class ShaderKind { Lit, Unlit, Transparent, Additive };
@@ -75,7 +77,7 @@ private:
     struct TransparentItem {
         int order;
         float distance;
-        int batch;         // mesh batch index, or -1 for quads
+        int batch;  // mesh batch index, or -1 for quads
         Material* material;
         unsigned texture;  // quads: texture to draw with
         bool softDisc;

@@ -1,7 +1,7 @@
 #pragma once
 #include <functional>
-#include "engine/core/Signal.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Signal.h"
 #include "engine/render/GLContext.h"
 #include "engine/render/Pixels.h"
 
@@ -18,10 +18,10 @@ class RenderDevice;
 
 /// Figures of the last frame drawn (all cameras together).
 struct RenderStats {
-    int DrawCalls = 0;        ///< glDraw* calls, shadow pass included
-    int ShadowDrawCalls = 0;  ///< of those, the ones of the shadow pass
-    int Instances = 0;        ///< meshes, sprites and particles drawn
-    int Cameras = 0;          ///< cameras drawn
+    int DrawCalls = 0;             ///< glDraw* calls, shadow pass included
+    int ShadowDrawCalls = 0;       ///< of those, the ones of the shadow pass
+    int Instances = 0;             ///< meshes, sprites and particles drawn
+    int Cameras = 0;               ///< cameras drawn
     double CpuMilliseconds = 0.0;  ///< processor time of the drawing thread preparing and submitting the draws
     /// Of that, the time spent inside the calls that fill pixels (glDraw* and glClear): on a
     /// hardware driver they only queue work, on a software rasteriser (llvmpipe) they do it.

@@ -12,7 +12,8 @@ namespace engine {
 std::string_view ShaderHeader(GLFlavour flavour) {
     // Precision statements are legal in 330 core as well, so the bodies may rely on them.
     static const std::string es = "#version 300 es\nprecision highp float;\nprecision highp int;\n" + VertexSlotDefines();
-    static const std::string desktop = "#version 330 core\nprecision highp float;\nprecision highp int;\n" + VertexSlotDefines();
+    static const std::string desktop =
+        "#version 330 core\nprecision highp float;\nprecision highp int;\n" + VertexSlotDefines();
     return flavour == GLFlavour::ES30 ? es : desktop;
 }
 
@@ -93,8 +94,6 @@ bool ShaderProgram::Build(std::string_view name, std::string_view vertexBody, st
     return true;
 }
 
-int ShaderProgram::Uniform(const char* name) const {
-    return _program != 0 ? glGetUniformLocation(_program, name) : -1;
-}
+int ShaderProgram::Uniform(const char* name) const { return _program != 0 ? glGetUniformLocation(_program, name) : -1; }
 
 }  // namespace engine

@@ -7,9 +7,11 @@
 namespace engine {
 
 std::string VertexSlotDefines() {
-    std::string lines = fmt::format("#define SLOT_POSITION {}\n#define SLOT_NORMAL {}\n#define SLOT_UV {}\n#define SLOT_CORNER {}\n",
-                                    VertexSlot::Position, VertexSlot::Normal, VertexSlot::UV, VertexSlot::Corner);
-    for (unsigned i = 0; i < VertexSlot::ModelColumns; ++i) lines += fmt::format("#define SLOT_MODEL{} {}\n", i, VertexSlot::Model + i);
+    std::string lines =
+        fmt::format("#define SLOT_POSITION {}\n#define SLOT_NORMAL {}\n#define SLOT_UV {}\n#define SLOT_CORNER {}\n",
+                    VertexSlot::Position, VertexSlot::Normal, VertexSlot::UV, VertexSlot::Corner);
+    for (unsigned i = 0; i < VertexSlot::ModelColumns; ++i)
+        lines += fmt::format("#define SLOT_MODEL{} {}\n", i, VertexSlot::Model + i);
     lines += fmt::format("#define SLOT_COLOR {}\n#define SLOT_UV_RECT {}\n", VertexSlot::Color, VertexSlot::UVRect);
     return lines;
 }

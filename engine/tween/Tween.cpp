@@ -147,13 +147,19 @@ Tween Tween::Custom(Object* target, const TweenAccessor& accessor, const glm::ve
     return Tween(slot, n.generation);
 }
 
-Tween Tween::Move(Transform* t, const glm::vec3& to, float d) { return MakeTargeted("a move", t, kPosition, glm::vec4(to, 0), d); }
+Tween Tween::Move(Transform* t, const glm::vec3& to, float d) {
+    return MakeTargeted("a move", t, kPosition, glm::vec4(to, 0), d);
+}
 Tween Tween::LocalMove(Transform* t, const glm::vec3& to, float d) {
     return MakeTargeted("a local move", t, kLocalPosition, glm::vec4(to, 0), d);
 }
 Tween Tween::MoveY(Transform* t, float to, float d) { return MakeTargeted("a move", t, kPositionY, glm::vec4(to), d); }
-Tween Tween::LocalMoveY(Transform* t, float to, float d) { return MakeTargeted("a local move", t, kLocalPositionY, glm::vec4(to), d); }
-Tween Tween::Scale(Transform* t, const glm::vec3& to, float d) { return MakeTargeted("a scale", t, kLocalScale, glm::vec4(to, 0), d); }
+Tween Tween::LocalMoveY(Transform* t, float to, float d) {
+    return MakeTargeted("a local move", t, kLocalPositionY, glm::vec4(to), d);
+}
+Tween Tween::Scale(Transform* t, const glm::vec3& to, float d) {
+    return MakeTargeted("a scale", t, kLocalScale, glm::vec4(to, 0), d);
+}
 Tween Tween::Scale(Transform* t, float to, float d) { return Scale(t, glm::vec3(to), d); }
 
 Tween Tween::To(std::function<float()> getter, std::function<void(float)> setter, float end, float duration) {

@@ -17,7 +17,7 @@ struct TweenNode;
 /// Reads and writes the animated value of a target; up to four channels travel in a vec4.
 /// Plain function pointers, so a running tween calls through no allocation-backed closure.
 struct TweenAccessor {
-    glm::vec4 (*get)(Object& target) = nullptr;       ///< current value of the target
+    glm::vec4 (*get)(Object& target) = nullptr;                 ///< current value of the target
     void (*set)(Object& target, const glm::vec4& v) = nullptr;  ///< writes a value to the target
 };
 

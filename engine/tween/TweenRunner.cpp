@@ -175,7 +175,8 @@ int TweenRunner::KillTarget(Object* target, bool complete) {
     for (auto* list : {&_active, &_pending})
         for (uint32_t s : *list) {
             TweenNode& n = _nodes[s];
-            if (n.generation != 0 && n.parent == 0 && n.hasTarget && n.target.Get() == target) hits.emplace_back(s, n.generation);
+            if (n.generation != 0 && n.parent == 0 && n.hasTarget && n.target.Get() == target)
+                hits.emplace_back(s, n.generation);
         }
     int count = 0;
     for (auto [s, gen] : hits)

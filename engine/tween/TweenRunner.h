@@ -7,8 +7,8 @@
 #include <glm/vec4.hpp>
 
 #include <cstdint>
-#include <memory>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace engine {
@@ -22,16 +22,16 @@ struct TweenNode {
     uint32_t generation = 0;
     TweenKind kind = TweenKind::Value;
     Ease ease = kDefaultEase;
-    bool started = false;    ///< start value read
-    bool finished = false;   ///< reached the end of its last pass (in its sequence's current pass)
+    bool started = false;   ///< start value read
+    bool finished = false;  ///< reached the end of its last pass (in its sequence's current pass)
     bool hasTarget = false;
-    bool completing = false; ///< a kill with complete is jumping it to its end
-    uint32_t parent = 0;     ///< slot of the owning sequence, 0 for a top-level node
-    int loops = 1;           ///< -1: endless
+    bool completing = false;  ///< a kill with complete is jumping it to its end
+    uint32_t parent = 0;      ///< slot of the owning sequence, 0 for a top-level node
+    int loops = 1;            ///< -1: endless
     double delay = 0.0;
-    double duration = 0.0;   ///< one pass
-    double position = 0.0;   ///< time reached, delay included
-    int pass = 0;            ///< index of the pass being played
+    double duration = 0.0;  ///< one pass
+    double position = 0.0;  ///< time reached, delay included
+    int pass = 0;           ///< index of the pass being played
     Ref<Object> target;
     TweenAccessor accessor;
     glm::vec4 from{0.0f}, to{0.0f};

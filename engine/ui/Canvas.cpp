@@ -118,9 +118,7 @@ void Canvas::SetWorldCamera(Camera* camera) {
     _pixelSize = {0, 0};
 }
 
-Camera* Canvas::EffectiveCamera() const {
-    return _renderMode == CanvasRenderMode::ScreenSpaceCamera ? _camera.Get() : nullptr;
-}
+Camera* Canvas::EffectiveCamera() const { return _renderMode == CanvasRenderMode::ScreenSpaceCamera ? _camera.Get() : nullptr; }
 
 RectTransform* Canvas::GetRectTransform() const { return dynamic_cast<RectTransform*>(GetTransform()); }
 
@@ -170,7 +168,8 @@ void Canvas::UpdateLayout() {
                          worldPerUnit / (ps.z != 0 ? ps.z : 1));
     // Written only on change, so that cached element matrices survive quiet frames.
     if (glm::any(glm::greaterThan(glm::abs(rt->LocalScale() - localScale), glm::vec3(1e-7f)))) rt->SetLocalScale(localScale);
-    if (glm::any(glm::greaterThan(glm::abs(rt->Position() - pos), glm::vec3(1e-4f))) || std::abs(std::abs(glm::dot(rt->Rotation(), rot)) - 1.0f) > 1e-6f)
+    if (glm::any(glm::greaterThan(glm::abs(rt->Position() - pos), glm::vec3(1e-4f))) ||
+        std::abs(std::abs(glm::dot(rt->Rotation(), rot)) - 1.0f) > 1e-6f)
         rt->SetPositionAndRotation(pos, rot);
 }
 

@@ -10,7 +10,8 @@
 
 namespace engine {
 
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 class Camera;
 class CanvasGroup;
 class Graphic;

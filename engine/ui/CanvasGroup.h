@@ -3,7 +3,8 @@
 
 namespace engine {
 
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 
 /// Alpha and ray-cast switches applied to every graphic in its object's subtree (nested groups
 /// multiply their alphas; any group that does not block makes its subtree transparent to casts).

@@ -52,8 +52,8 @@ GlyphAtlas* GlyphAtlas::For(const std::shared_ptr<Font>& font, int pixelSize) {
         FT_Library lib = Library();
         auto face = std::make_shared<Face>();
         const std::string& bytes = font->Bytes();
-        if (!lib || FT_New_Memory_Face(lib, reinterpret_cast<const FT_Byte*>(bytes.data()), static_cast<FT_Long>(bytes.size()), 0,
-                                       &face->face) != 0) {
+        if (!lib || FT_New_Memory_Face(lib, reinterpret_cast<const FT_Byte*>(bytes.data()), static_cast<FT_Long>(bytes.size()),
+                                       0, &face->face) != 0) {
             Log::Error("FreeType cannot read the font '{}'", font->Path().empty() ? font->Name() : font->Path());
             faces.failed = true;
             return nullptr;

@@ -8,7 +8,8 @@
 
 namespace engine {
 
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 class Canvas;
 class Material;
 class RectTransform;

@@ -8,7 +8,8 @@
 
 namespace engine {
 
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 
 /// A rectangle in a rect transform's own plane (x right, y up), relative to its pivot.
 struct UIRect {

@@ -98,7 +98,8 @@ float Text::PreferredHeight() {
     GlyphAtlas* atlas = Atlas(upp);
     if (!atlas) return 0.0f;
     size_t n = Lines().size();
-    return (atlas->Ascender() + atlas->Descender()) * upp + atlas->LineHeight() * upp * _lineSpacing * static_cast<float>(n - 1);
+    return (atlas->Ascender() + atlas->Descender()) * upp +
+           atlas->LineHeight() * upp * _lineSpacing * static_cast<float>(n - 1);
 }
 
 void Text::Populate(UIMesh& mesh, float alpha) {

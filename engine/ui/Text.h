@@ -13,7 +13,17 @@ class Font;
 class GlyphAtlas;
 
 /// Where a block of text sits in its rectangle.
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 
 /// Text in a font asset, broken into lines at line feeds, aligned in the element's rectangle.
 /// Glyphs are rasterised at the canvas's pixel scale so that text stays sharp on every screen.

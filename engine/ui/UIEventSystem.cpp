@@ -95,7 +95,8 @@ void UIEventSystem::Process(PointerState& s, const glm::vec2& pos, const glm::ve
         e.PressPosition = pos;
         e.EligibleForClick = true;
         e.Dragging = false;
-        if (GameObject* sel = _selected.Get(); sel && !(hit && hit->GetTransform()->IsChildOf(sel->GetTransform()))) _selected.Reset();
+        if (GameObject* sel = _selected.Get(); sel && !(hit && hit->GetTransform()->IsChildOf(sel->GetTransform())))
+            _selected.Reset();
         GameObject* press = FindHandler(hit.Get(), PointerEventKind::Down);
         s.clickHandler = FindHandler(hit.Get(), PointerEventKind::Click);
         e.PointerPress = press ? press : s.clickHandler.Get();
@@ -155,8 +156,8 @@ void UIEventSystem::OnEventSystem() {
         PointerState& s = _pointers[-1];
         s.seen = true;
         s.event.PointerId = -1;
-        Process(s, Input::PointerPosition(), Input::PointerDelta(), Input::PointerDown(), Input::PointerHeld(), Input::PointerUp(),
-                true);
+        Process(s, Input::PointerPosition(), Input::PointerDelta(), Input::PointerDown(), Input::PointerHeld(),
+                Input::PointerUp(), true);
     }
     // Pointers that vanished without a release (a touch cancelled) leave what they hovered.
     for (auto it = _pointers.begin(); it != _pointers.end();) {

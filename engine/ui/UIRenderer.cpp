@@ -13,8 +13,8 @@
 #include "engine/render/Screen.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Graphic.h"
 #include "engine/ui/GlyphAtlas.h"
+#include "engine/ui/Graphic.h"
 
 #include <glm/gtc/type_ptr.hpp>
 

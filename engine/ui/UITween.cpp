@@ -17,7 +17,9 @@ const TweenAccessor kGraphicColor{
         const engine::Color& c = static_cast<Graphic&>(o).GetColor();
         return glm::vec4(c.r, c.g, c.b, c.a);
     },
-    [](Object& o, const glm::vec4& v) { static_cast<Graphic&>(o).SetColor({v.r, v.g, v.b, v.a}); },
+    [](Object& o, const glm::vec4& v) {
+        static_cast<Graphic&>(o).SetColor({v.r, v.g, v.b, v.a});
+    },
 };
 const TweenAccessor kGraphicAlpha{
     [](Object& o) { return glm::vec4(static_cast<Graphic&>(o).GetColor().a); },
@@ -30,7 +32,9 @@ const TweenAccessor kGraphicAlpha{
 };
 const TweenAccessor kAnchorPos{
     [](Object& o) { return glm::vec4(static_cast<RectTransform&>(o).AnchoredPosition(), 0, 0); },
-    [](Object& o, const glm::vec4& v) { static_cast<RectTransform&>(o).SetAnchoredPosition({v.x, v.y}); },
+    [](Object& o, const glm::vec4& v) {
+        static_cast<RectTransform&>(o).SetAnchoredPosition({v.x, v.y});
+    },
 };
 
 Tween Make(const char* what, Object* target, const TweenAccessor& acc, const glm::vec4& to, float duration) {

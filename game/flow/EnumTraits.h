@@ -23,7 +23,9 @@ struct EnumTraits;
 
 /// True for enumerations that declare their names through EnumTraits.
 template <class E>
-concept NamedEnum = requires { EnumTraits<E>::Values; };
+concept NamedEnum = requires {
+    EnumTraits<E>::Values;
+};
 
 /// The enumeration's values in ascending order of value.
 template <NamedEnum E>

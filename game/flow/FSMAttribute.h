@@ -11,6 +11,5 @@ struct FSMAttribute {
     std::string EnumValue;
     FSMActionName ActionName;
 
-    FSMAttribute(std::string enumValue, FSMActionName actionName)
-        : EnumValue(std::move(enumValue)), ActionName(actionName) {}
+    FSMAttribute(std::string enumValue, FSMActionName actionName) : EnumValue(std::move(enumValue)), ActionName(actionName) {}
 };

@@ -126,6 +126,6 @@ private:
 
 /// Registers a class's state handlers beside the class (in its .cpp, at namespace scope).
 /// The class declares `static void FSMHandlers(FSMHandlerTable<Type>& table)`.
-#define GLUESORT_REGISTER_FSM_HANDLERS(Type, BaseType)                                                   \
-    static const ::engine::detail::TypeRegistrar GLUESORT_CONCAT(gluesortFsmRegistrar_, __LINE__)(        \
+#define GLUESORT_REGISTER_FSM_HANDLERS(Type, BaseType)                                             \
+    static const ::engine::detail::TypeRegistrar GLUESORT_CONCAT(gluesortFsmRegistrar_, __LINE__)( \
         [](::engine::TypeRegistry&) { ::FSMHandlerRegistry::Instance().Register<Type, BaseType>(); })

@@ -12,7 +12,9 @@ public:
     /// An observer; observers are told apart by identity, so keep the handle to unsubscribe.
     using Observer = std::shared_ptr<const std::function<void(T)>>;
     /// Wraps a callback as an observer.
-    static Observer MakeObserver(std::function<void(T)> fn) { return std::make_shared<const std::function<void(T)>>(std::move(fn)); }
+    static Observer MakeObserver(std::function<void(T)> fn) {
+        return std::make_shared<const std::function<void(T)>>(std::move(fn));
+    }
 
     RectiveProperty() : _value() {}
     explicit RectiveProperty(T initValue) : _value(std::move(initValue)) {}

@@ -187,8 +187,9 @@ void StateMachine<T>::ChangeState(T newState) {
         throw std::runtime_error("States have not been configured, please call initialized before trying to set state");
     auto it = _stateLookup.find(newState);
     if (it == _stateLookup.end())
-        throw std::runtime_error("No state with the name " + EnumName(newState) +
-                                 " can be found. Please make sure you are called the correct type the statemachine was initialized with");
+        throw std::runtime_error(
+            "No state with the name " + EnumName(newState) +
+            " can be found. Please make sure you are called the correct type the statemachine was initialized with");
     // A handler may destroy the runner, and with it the last owner of this machine.
     auto keepAlive = this->weak_from_this().lock();
 

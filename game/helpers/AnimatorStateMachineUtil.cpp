@@ -70,7 +70,9 @@ void AnimatorStateMachineUtil::DiscoverStateMethods() {
                     int32_t hash = engine::Animator::StringToHash(TagState(tag));
                     HashToAnimString[hash] = TagState(tag);
                     if (m.Shape == StateMethodShape::Plain) {
-                        auto& lookup = kind == 0 ? StateHashToEnterMethod : kind == 1 ? StateHashToUpdateMethod : StateHashToExitMethod;
+                        auto& lookup = kind == 0   ? StateHashToEnterMethod
+                                       : kind == 1 ? StateHashToUpdateMethod
+                                                   : StateHashToExitMethod;
                         lookup[hash].push_back(m.MakePlain(*b));
                     } else {
                         auto& lookup = kind == 0   ? StateHashToEnterParameterMethod

@@ -103,7 +103,8 @@ public:
 private:
     template <class... Tags>
     StateMethodEntry& Add(std::string name, Tags&&... tags) {
-        static_assert((std::is_constructible_v<StateTag, Tags> && ...), "tags are StateEnterMethod, StateUpdateMethod or StateExitMethod");
+        static_assert((std::is_constructible_v<StateTag, Tags> && ...),
+                      "tags are StateEnterMethod, StateUpdateMethod or StateExitMethod");
         StateMethodEntry e;
         e.Name = std::move(name);
         (e.Tags.emplace_back(std::forward<Tags>(tags)), ...);
@@ -171,6 +172,8 @@ private:
 
 /// Registers a class's tagged state methods beside the class (in its .cpp, at namespace scope).
 /// The class declares `static void StateMethods(AnimatorStateMachineUtil::StateMethodTable<Type>&)`.
-#define GLUESORT_REGISTER_STATE_METHODS(Type, BaseType)                                                       \
-    static const ::engine::detail::TypeRegistrar GLUESORT_CONCAT(gluesortStateMethodRegistrar_, __LINE__)(     \
-        [](::engine::TypeRegistry&) { ::AnimatorStateMachineUtil::StateMethodRegistry::Instance().Register<Type, BaseType>(); })
+#define GLUESORT_REGISTER_STATE_METHODS(Type, BaseType)                                                  \
+    static const ::engine::detail::TypeRegistrar GLUESORT_CONCAT(gluesortStateMethodRegistrar_,          \
+                                                                 __LINE__)([](::engine::TypeRegistry&) { \
+        ::AnimatorStateMachineUtil::StateMethodRegistry::Instance().Register<Type, BaseType>();          \
+    })

@@ -92,7 +92,9 @@ public:
 
     /// Lists `_objects` as a field of the derived table D.
     template <class D>
-    static void ReflectObjects(engine::TypeBuilder<D>& b) { b.Field("_objects", &BaseDatabase::_objects); }
+    static void ReflectObjects(engine::TypeBuilder<D>& b) {
+        b.Field("_objects", &BaseDatabase::_objects);
+    }
 
 protected:
     BaseDatabase() = default;

@@ -19,7 +19,9 @@ public:
 
     /// Lists `_id` as a field of the derived record D (records list their bases' fields themselves).
     template <class D>
-    static void ReflectId(engine::TypeBuilder<D>& b) { b.Field("_id", &BaseDatabaseAsset::_id); }
+    static void ReflectId(engine::TypeBuilder<D>& b) {
+        b.Field("_id", &BaseDatabaseAsset::_id);
+    }
 
 protected:
     BaseDatabaseAsset() = default;

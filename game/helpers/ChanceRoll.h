@@ -6,8 +6,8 @@ class ChanceRoll {
 public:
     /// One weighted entry.
     struct Possibility {
-        int index = -1;       ///< position in the list
-        float rarity = 0.0f;  ///< weight
+        int index = -1;         ///< position in the list
+        float rarity = 0.0f;    ///< weight
         bool finished = false;  ///< drawn already and taken away
     };
     /// The stretch of the drawn number that stands for an entry during a roll.

@@ -105,7 +105,8 @@ public:
     /// for the shot and off afterwards. Null (logged) without a renderer.
     static std::shared_ptr<engine::Texture> CaptureScreen(engine::Camera* came, const engine::PixelRect& r);
     /// camera2's picture with camera's drawn over it, both into one target of the rectangle's size.
-    static std::shared_ptr<engine::Texture> CaptureCamera(engine::Camera* camera, engine::Camera* camera2, const engine::PixelRect& rect);
+    static std::shared_ptr<engine::Texture> CaptureCamera(engine::Camera* camera, engine::Camera* camera2,
+                                                          const engine::PixelRect& rect);
     /// On the first clip of the animator's controller with that name, an event calling the
     /// function with the data at time times the clip's length; then the animator is rebound.
     static void AddAnimationEvent(engine::Animator* animator, std::string_view clipName, std::string_view eventFunctionName,

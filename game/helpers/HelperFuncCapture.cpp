@@ -46,7 +46,8 @@ std::shared_ptr<engine::Texture> HelperFunc::CaptureScreen(engine::Camera* came,
     return shot;
 }
 
-std::shared_ptr<engine::Texture> HelperFunc::CaptureCamera(engine::Camera* camera, engine::Camera* camera2, const engine::PixelRect& rect) {
+std::shared_ptr<engine::Texture> HelperFunc::CaptureCamera(engine::Camera* camera, engine::Camera* camera2,
+                                                           const engine::PixelRect& rect) {
     engine::RenderSystem* renderer = Renderer();
     if (!camera || !camera2 || !renderer) return nullptr;
     engine::RenderTarget target(Px(rect.width), Px(rect.height), false);

@@ -178,6 +178,7 @@ bool HelperFunc::IsInScreen(const engine::Transform* trans) {
 
 size_t HelperFunc::DrawBelow(size_t count) {
     // Seeded from the clock: the shuffle is not meant to repeat between runs.
-    static thread_local std::minstd_rand gen(static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    static thread_local std::minstd_rand gen(
+        static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
     return std::uniform_int_distribution<size_t>(0, count - 1)(gen);
 }

@@ -82,7 +82,8 @@ std::string HostHelper::GetTransformPath(const engine::Transform* trans) {
         return {};
     }
     std::string path;
-    for (const engine::Transform* t = trans; t; t = t->Parent()) path = std::string(pathSeparator) + t->GetGameObject()->Name() + path;
+    for (const engine::Transform* t = trans; t; t = t->Parent())
+        path = std::string(pathSeparator) + t->GetGameObject()->Name() + path;
     return path;
 }
 
@@ -165,7 +166,9 @@ engine::GameObject* HostHelper::InstantiateEmptyToParent(engine::Transform* pare
     return go;
 }
 
-engine::GameObject* HostHelper::InstantiateEmptyToRoot(std::string_view name) { return InstantiateEmptyToParent(nullptr, name); }
+engine::GameObject* HostHelper::InstantiateEmptyToRoot(std::string_view name) {
+    return InstantiateEmptyToParent(nullptr, name);
+}
 
 std::string HostHelper::GetStreamingFilePath(std::string_view relativePath) {
     switch (engine::SystemInfo::Platform()) {
@@ -178,7 +181,8 @@ std::string HostHelper::GetStreamingFilePath(std::string_view relativePath) {
 
 std::string HostHelper::GetPersistentFilePath(std::string_view relativePath) {
     engine::SettingsStore* s = engine::CurrentSettings();
-    std::string folder = s && !s->FilePath().empty() ? s->FilePath().parent_path().string() : engine::SystemInfo::DataFolder().string();
+    std::string folder =
+        s && !s->FilePath().empty() ? s->FilePath().parent_path().string() : engine::SystemInfo::DataFolder().string();
     return "file:///" + folder + "/" + std::string(relativePath);
 }
 
@@ -297,7 +301,8 @@ std::string HostHelper::GetSpriteName(std::string_view name) {
     return lang == 0 || lang == 1 ? std::string(name) + "_cn" : std::string(name);
 }
 
-glm::vec3 HostHelper::UIPosToScenePos(const engine::Camera* sceneCamera, const engine::Camera* uiCamera, const glm::vec3& uiPos) {
+glm::vec3 HostHelper::UIPosToScenePos(const engine::Camera* sceneCamera, const engine::Camera* uiCamera,
+                                      const glm::vec3& uiPos) {
     if (!sceneCamera || !uiCamera) return glm::vec3(0.0f);
     glm::vec3 world = sceneCamera->ViewportToWorldPoint(uiCamera->WorldToViewportPoint(uiPos));
     glm::vec3 from = sceneCamera->GetTransform()->Position();

@@ -104,8 +104,7 @@ des_ctx DesKey(std::string_view sKey, std::vector<uint8_t>& iv) {
     return ctx;
 }
 
-void AesKeyAndVector(std::string_view key, std::string_view iv, uint8_t (&k)[AES128_KEY_SIZE],
-                     uint8_t (&v)[AES_BLOCK_SIZE]) {
+void AesKeyAndVector(std::string_view key, std::string_view iv, uint8_t (&k)[AES128_KEY_SIZE], uint8_t (&v)[AES_BLOCK_SIZE]) {
     std::fill(std::begin(k), std::end(k), uint8_t{0});
     std::copy_n(key.begin(), std::min(key.size(), sizeof k), k);
     if (iv.size() != AES_BLOCK_SIZE) throw std::invalid_argument("an AES vector has exactly 16 bytes");
@@ -205,8 +204,7 @@ std::string StringHelper::DESEnCode(std::string_view pToEncrypt, std::string_vie
     std::vector<uint8_t> iv;
     des_ctx ctx = DesKey(sKey, iv);
     std::vector<uint8_t> data = PadPkcs7(pToEncrypt, DES_BLOCK_SIZE);
-    cbc_encrypt(&ctx, DesEncryptBlocks, DES_BLOCK_SIZE, iv.data(), data.size(),
-                data.data(), data.data());
+    cbc_encrypt(&ctx, DesEncryptBlocks, DES_BLOCK_SIZE, iv.data(), data.size(), data.data(), data.data());
     return HexUpper(data);
 }
 
@@ -215,8 +213,7 @@ std::string StringHelper::DESDeCode(std::string_view pToDecrypt, std::string_vie
     des_ctx ctx = DesKey(sKey, iv);
     std::vector<uint8_t> data = FromHex(pToDecrypt);
     if (data.empty() || data.size() % DES_BLOCK_SIZE != 0) throw std::runtime_error("DES text is not a whole number of blocks");
-    cbc_decrypt(&ctx, DesDecryptBlocks, DES_BLOCK_SIZE, iv.data(), data.size(),
-                data.data(), data.data());
+    cbc_decrypt(&ctx, DesDecryptBlocks, DES_BLOCK_SIZE, iv.data(), data.size(), data.data(), data.data());
     return UnpadPkcs7(data, DES_BLOCK_SIZE);
 }
 
@@ -226,8 +223,7 @@ std::string StringHelper::EncodeAES(std::string_view text, std::string_view key,
     aes128_ctx ctx;
     aes128_set_encrypt_key(&ctx, k);
     std::vector<uint8_t> data = PadPkcs7(text, AES_BLOCK_SIZE);
-    cbc_encrypt(&ctx, AesEncryptBlocks, AES_BLOCK_SIZE, v, data.size(), data.data(),
-                data.data());
+    cbc_encrypt(&ctx, AesEncryptBlocks, AES_BLOCK_SIZE, v, data.size(), data.data(), data.data());
     std::string out(BASE64_ENCODE_RAW_LENGTH(data.size()), '\0');
     base64_encode_raw(out.data(), data.size(), data.data());
     return out;
@@ -246,7 +242,6 @@ std::string StringHelper::DecodeAES(std::string_view text, std::string_view key,
     if (data.empty() || data.size() % AES_BLOCK_SIZE != 0) throw std::runtime_error("AES text is not a whole number of blocks");
     aes128_ctx ctx;
     aes128_set_decrypt_key(&ctx, k);
-    cbc_decrypt(&ctx, AesDecryptBlocks, AES_BLOCK_SIZE, v, data.size(), data.data(),
-                data.data());
+    cbc_decrypt(&ctx, AesDecryptBlocks, AES_BLOCK_SIZE, v, data.size(), data.data(), data.data());
     return UnpadPkcs7(data, AES_BLOCK_SIZE);
 }

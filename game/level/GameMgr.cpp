@@ -7,16 +7,16 @@
 #include "game/data/VibrationManager.h"
 #include "game/flow/EventManager.h"
 #include "game/flow/GameEvents.h"
+#include "game/level/LevelSceneCheck.h"
 #include "game/play/BallMgr.h"
+#include "game/play/Bead.h"
 #include "game/publisher/LarkspinSDK.h"
 #include "game/publisher/analytics/AnalyticsManager.h"
-#include "game/play/Bead.h"
 #include "game/ui/ComfortMgr.h"
 #include "game/ui/UIConfig.h"
 #include "game/ui/UIManager.h"
 #include "game/world/CameraMgr.h"
 #include "game/world/ContentTools.h"
-#include "game/level/LevelSceneCheck.h"
 #include "game/world/RegionMgr.h"
 
 #include "engine/core/Engine.h"
@@ -95,10 +95,8 @@ void GameMgr::FSMHandlers(FSMHandlerTable<GameMgr>& t) {
 
 void GameMgr::Awake() {
     GameDataAdapter::Load();
-    if (UIManager* ui = _uiManager.Get())
-        ui->OnInit();
-    else
-        engine::Log::Warning("GameMgr: the scene gives no panel manager; no panel will open");
+    if (UIManager* ui = _uiManager.Get()) ui->OnInit();
+    else engine::Log::Warning("GameMgr: the scene gives no panel manager; no panel will open");
     if (engine::GameObject* win = _winEffect.Get()) win->SetActive(false);
     SetEffectsActive(false, false);
     ComfortMgr::AttachTo(GetGameObject());

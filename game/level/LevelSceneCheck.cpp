@@ -1,16 +1,15 @@
 #include "game/level/LevelSceneCheck.h"
 
+#include "game/flow/EnumTraits.h"
 #include "game/play/BallMgr.h"
 #include "game/play/Bead.h"
 #include "game/world/Bottle.h"
 #include "game/world/Region.h"
 #include "game/world/RegionMgr.h"
-#include "game/flow/EnumTraits.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-
 
 namespace {
 
@@ -43,10 +42,8 @@ std::vector<std::string> LevelSceneCheck::MissingParts(const std::vector<engine:
         Region* region = nullptr;
         for (const auto& r : regions->Regions())
             if (r && r->BallType() == kind) region = r.Get();
-        if (!region)
-            missing.push_back("the " + EnumName(kind) + " region");
-        else if (!region->FillTemplate())
-            missing.push_back("the " + EnumName(kind) + " region's fill template");
+        if (!region) missing.push_back("the " + EnumName(kind) + " region");
+        else if (!region->FillTemplate()) missing.push_back("the " + EnumName(kind) + " region's fill template");
     }
     if (!regions->LeftBottle()) missing.push_back("the left bottle");
     if (!regions->RightBottle()) missing.push_back("the right bottle");

@@ -53,8 +53,8 @@ void Bead::OnEvent(UISwitchColor eventType) {
 void Bead::Start() {
     SetCurBallType(BallType::Left);
     _inputCtrl = std::make_unique<InputCtrl>([this](const glm::vec3& pos) { OnClickEnter(pos); },
-                                             [this](const glm::vec3& offset) { OnClickStay(offset); },
-                                             [this] { OnClickUp(); }, GetTransform());
+                                             [this](const glm::vec3& offset) { OnClickStay(offset); }, [this] { OnClickUp(); },
+                                             GetTransform());
     _inputCtrl->SetLatchAllowed([] {
         GameFlow* game = GameFlow::Find();
         return game && game->CurGameState() == GameState::LevelPlaying;
@@ -144,8 +144,7 @@ void Bead::BallUpdate() {
         if (!hit || !hit->gameObject) continue;
         Ball* ball = hit->gameObject->GetComponent<Ball>();
         if (!ball || ball->BallType() != _ballType) continue;
-        if (std::any_of(_balls.begin(), _balls.end(), [ball](const engine::Ref<Ball>& b) { return b.Get() == ball; }))
-            continue;
+        if (std::any_of(_balls.begin(), _balls.end(), [ball](const engine::Ref<Ball>& b) { return b.Get() == ball; })) continue;
         _balls.emplace_back(ball);
         ++_catches;
         ball->Fly();

@@ -8,7 +8,7 @@
 namespace engine {
 class GameObject;
 class Transform;
-}
+}  // namespace engine
 
 /// Turns the primary pointer into press, drag and release callbacks for its owner, ticked from the
 /// owner's frame. A press that lands on the level panel's layer is not taken, nor is the rest of that touch.
@@ -28,8 +28,7 @@ public:
         return true;
     }
 
-    InputCtrl(TouchDownAction touchDownAction, TouchAction touchAction, TouchUpAction touchUpAction,
-              engine::Transform* target);
+    InputCtrl(TouchDownAction touchDownAction, TouchAction touchAction, TouchUpAction touchUpAction, engine::Transform* target);
 
     /// One frame: press, then drag (also in the press frame, with a zero offset), then release.
     /// With hold-free collecting on, a tap presses and a later tap releases; drags in between

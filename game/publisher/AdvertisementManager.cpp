@@ -56,7 +56,9 @@ void AdvertisementManager::SetBannerDisplayed(bool value) {
 void AdvertisementManager::Initialize() { Internal().Initialize(); }
 bool AdvertisementManager::IsInterstitialAvailable() { return Internal().IsInterstitialAvailable(); }
 bool AdvertisementManager::IsRewardedVideoAvailable() { return Internal().IsRewardedVideoAvailable(); }
-void AdvertisementManager::ShowInterstitial(std::function<void(bool)> onDone) { Internal().ShowInterstitial(std::move(onDone)); }
+void AdvertisementManager::ShowInterstitial(std::function<void(bool)> onDone) {
+    Internal().ShowInterstitial(std::move(onDone));
+}
 void AdvertisementManager::ShowRewardedVideo(std::function<void(bool)> rewardedFinished) {
     Internal().ShowRewardedVideo(std::move(rewardedFinished));
 }

@@ -5,7 +5,8 @@
 #include <vector>
 
 namespace engine {
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 }
 
 namespace Larkspin::Internal {

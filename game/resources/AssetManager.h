@@ -67,8 +67,8 @@ private:
     /// Where an asynchronous load runs: the instance, else a hidden runner that outlives scene loads.
     static engine::Behaviour* Runner();
     /// Stores the asset and hands it on; what the callback throws goes to the exception log.
-    static void Deliver(const std::string& path, const std::shared_ptr<engine::Asset>& asset,
-                        const AssetCallback& onGetAsset, bool store);
+    static void Deliver(const std::string& path, const std::shared_ptr<engine::Asset>& asset, const AssetCallback& onGetAsset,
+                        bool store);
 
     inline static engine::Ref<AssetManager> instance;
 };

@@ -82,7 +82,7 @@ engine::GameObject* Pool::Pop() {
         }
         size_t before = _objectPool.size();
         AllocateObjects(std::max(1, InstancesToAllocateIfEmpty));  // 0 would never finish
-        if (_objectPool.size() == before) return nullptr;        // no template, or the cap allows none
+        if (_objectPool.size() == before) return nullptr;          // no template, or the cap allows none
     }
     return nullptr;
 }
@@ -99,7 +99,8 @@ engine::GameObject* Pool::Spawn() {
         if (auto* ps = clone->GetComponent<engine::ParticleSystem>())
             Pools::DespawnAfterDelay(clone, ps->Main().Duration + ps->Main().StartLifetime);
         else
-            engine::Log::Error("automaticallyRecycleParticleSystems is true but there is no ParticleSystem on this GameObject!");
+            engine::Log::Error(
+                "automaticallyRecycleParticleSystems is true but there is no ParticleSystem on this GameObject!");
     }
     return clone;
 }

@@ -3,8 +3,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "engine/core/TypeRegistry.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
@@ -46,8 +46,9 @@ void Pools::InitializeTemplatePools() {
         if (!listed.Template || !listed.Template->Root()) continue;
         // Two bins of one name could never both be reached: the first is kept.
         if (_poolNameToInstanceId.count(listed.Name()) || _instanceIdToRecycleBin.count(listed.TemplateId())) {
-            engine::Log::Error("Cannot manage the recycle bin because there is already a GameObject with the name ({}) being managed",
-                               listed.Name());
+            engine::Log::Error(
+                "Cannot manage the recycle bin because there is already a GameObject with the name ({}) being managed",
+                listed.Name());
             continue;
         }
         AddBin(std::make_unique<Pool>(listed));
@@ -79,7 +80,8 @@ engine::GameObject* Pools::Spawn(std::string_view objectName, const glm::vec3& p
     if (!self) return nullptr;
     auto it = self->_poolNameToInstanceId.find(objectName);
     if (it == self->_poolNameToInstanceId.end()) {
-        engine::Log::Error("attempted to spawn a GameObject from recycle bin ({}) but there is no recycle bin setup for it", objectName);
+        engine::Log::Error("attempted to spawn a GameObject from recycle bin ({}) but there is no recycle bin setup for it",
+                           objectName);
         return nullptr;
     }
     return Spawn(it->second, position, rotation);
@@ -130,8 +132,9 @@ void Pools::ManageRecycleBin(Pool pool) {
     Pools* self = Instance();
     if (!self || !pool.Template || !pool.Template->Root()) return;
     if (self->_poolNameToInstanceId.count(pool.Name())) {
-        engine::Log::Error("Cannot manage the recycle bin because there is already a GameObject with the name ({}) being managed",
-                           pool.Name());
+        engine::Log::Error(
+            "Cannot manage the recycle bin because there is already a GameObject with the name ({}) being managed",
+            pool.Name());
         return;
     }
     self->recycleBinCollection.push_back(pool);
@@ -145,7 +148,8 @@ void Pools::RemoveRecycleBin(Pool* recycleBin, bool shouldDestroyAllManagedObjec
     if (name == self->_poolNameToInstanceId.end() || self->_instanceIdToRecycleBin[name->second] != recycleBin) return;
     self->_instanceIdToRecycleBin.erase(name->second);
     self->_poolNameToInstanceId.erase(name);
-    auto it = std::find_if(self->_bins.begin(), self->_bins.end(), [recycleBin](const auto& b) { return b.get() == recycleBin; });
+    auto it =
+        std::find_if(self->_bins.begin(), self->_bins.end(), [recycleBin](const auto& b) { return b.get() == recycleBin; });
     std::unique_ptr<Pool> owned = std::move(*it);
     self->_bins.erase(it);
     std::string removed = owned->Name();

@@ -126,26 +126,26 @@ void UIBase::InitPanel(const std::string& path, const std::string& panelName, en
     engine::Ref<UIBase> self(this);
     engine::Ref<engine::Transform> parent(tr);
     const std::string fullPath = path + panelName;
-    AssetManager::LoadAssetAsync(fullPath, [self, parent, panelName, fullPath, objs = std::move(objs)](
-                                               const std::shared_ptr<engine::Asset>& asset) {
-        UIBase* panel = self.Get();
-        if (!panel) return;
-        auto tmpl = std::dynamic_pointer_cast<engine::Template>(asset);
-        if (!tmpl) {
-            engine::Log::Error("UIBase InitPanel: no template at {}", fullPath);
-            return;
-        }
-        engine::GameObject* go = engine::Instantiate(*tmpl);
-        go->SetName(panelName);
-        HelperFunc::InitLocalTrans(go, parent.Get());
-        if (auto* rt = dynamic_cast<engine::RectTransform*>(go->GetTransform())) {
-            rt->SetAnchoredPosition({0.0f, 0.0f});
-            rt->SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-            rt->SetLocalScale(glm::vec3(1.0f));
-            rt->SetSizeDelta({0.0f, 0.0f});
-        }
-        panel->OnLoadSucess(panelName, go, objs);
-    });
+    AssetManager::LoadAssetAsync(
+        fullPath, [self, parent, panelName, fullPath, objs = std::move(objs)](const std::shared_ptr<engine::Asset>& asset) {
+            UIBase* panel = self.Get();
+            if (!panel) return;
+            auto tmpl = std::dynamic_pointer_cast<engine::Template>(asset);
+            if (!tmpl) {
+                engine::Log::Error("UIBase InitPanel: no template at {}", fullPath);
+                return;
+            }
+            engine::GameObject* go = engine::Instantiate(*tmpl);
+            go->SetName(panelName);
+            HelperFunc::InitLocalTrans(go, parent.Get());
+            if (auto* rt = dynamic_cast<engine::RectTransform*>(go->GetTransform())) {
+                rt->SetAnchoredPosition({0.0f, 0.0f});
+                rt->SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+                rt->SetLocalScale(glm::vec3(1.0f));
+                rt->SetSizeDelta({0.0f, 0.0f});
+            }
+            panel->OnLoadSucess(panelName, go, objs);
+        });
 }
 
 void UIBase::OnAdaptation(engine::Transform* tr) {

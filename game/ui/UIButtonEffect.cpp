@@ -21,7 +21,8 @@ void UIButtonEffect::Initi() {
     engine::Transform* button = GetTransform();
     engine::Tween::KillTarget(button);
     if (!_flowlightMat) {
-        if (engine::AssetStore* store = engine::AssetStore::Current()) _flowlightMat = store->Load<engine::Material>("Flowlight");
+        if (engine::AssetStore* store = engine::AssetStore::Current())
+            _flowlightMat = store->Load<engine::Material>("Flowlight");
         if (!_flowlightMat) engine::Log::Error("UIButtonEffect: no material Flowlight");
     }
     if (!_mask && IsNeedMask) {
@@ -50,8 +51,7 @@ void UIButtonEffect::Initi() {
     _sequence.AppendCallback(withSelf([](UIButtonEffect& e) {
         if (engine::Image* img = e._image.Get()) img->SetMaterial(_flowlightMat);
     }));
-    _sequence.Append(engine::Tween::To([] { return 0.0f; },
-                                       withSelf([](UIButtonEffect& e, float v) {
+    _sequence.Append(engine::Tween::To([] { return 0.0f; }, withSelf([](UIButtonEffect& e, float v) {
                                            if (engine::Image* img = e._image.Get())
                                                if (const auto& m = img->GetMaterial()) m->SetFloat("_XOffset", v);
                                        }),
@@ -61,15 +61,13 @@ void UIButtonEffect::Initi() {
         if (engine::Image* img = e._image.Get()) img->SetMaterial(nullptr);
     }));
     _sequence.Append(engine::Tween::Scale(button, 0.9f, 0.2f));
-    _sequence.Append(engine::Tween::To([] { return 0.0f; },
-                                       withSelf([](UIButtonEffect& e, float t) {
+    _sequence.Append(engine::Tween::To([] { return 0.0f; }, withSelf([](UIButtonEffect& e, float t) {
                                            const float a = t / 5.0f;
                                            e.SetMaskAlpha(a);
                                            e.SetButtonScale(1.0f + 0.3f * a);
                                        }),
                                        5.0f, 0.2f));
-    _sequence.Append(engine::Tween::To([] { return 0.0f; },
-                                       withSelf([](UIButtonEffect& e, float t) {
+    _sequence.Append(engine::Tween::To([] { return 0.0f; }, withSelf([](UIButtonEffect& e, float t) {
                                            const float a = t / 5.0f;
                                            e.SetMaskAlpha(1.0f - a);
                                            e.SetButtonScale(1.3f - 0.4f * a);

@@ -10,8 +10,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/ui/Image.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Image.h"
 
 GLUESORT_REGISTER_COMPONENT(UIComfortButton, engine::Behaviour);
 

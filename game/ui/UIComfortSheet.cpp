@@ -35,13 +35,19 @@ void UIComfortSheet::OnInit() {
     for (size_t i = 0; i < Rows.size(); ++i) {
         engine::GameObject* row = card ? HelperFunc::FindGo(card, Rows[i]) : nullptr;
         _labels[i] = row ? HelperFunc::FindComponent<engine::Text>(row, "Text") : nullptr;
-        AddClickEvent(row, [self, i](engine::GameObject*) {
-            if (UIComfortSheet* sheet = self.Get()) sheet->Flip(i);
-        }, true, false, kClickAudioId);
+        AddClickEvent(
+            row,
+            [self, i](engine::GameObject*) {
+                if (UIComfortSheet* sheet = self.Get()) sheet->Flip(i);
+            },
+            true, false, kClickAudioId);
     }
-    AddClickEvent(card ? HelperFunc::FindGo(card, "Done") : nullptr, [self](engine::GameObject*) {
-        if (UIComfortSheet* sheet = self.Get()) sheet->OnClose();
-    }, true, false, kClickAudioId);
+    AddClickEvent(
+        card ? HelperFunc::FindGo(card, "Done") : nullptr,
+        [self](engine::GameObject*) {
+            if (UIComfortSheet* sheet = self.Get()) sheet->OnClose();
+        },
+        true, false, kClickAudioId);
 }
 
 void UIComfortSheet::OnOpen(const UIArgs& objs) {
@@ -67,10 +73,9 @@ void UIComfortSheet::Flip(size_t row) {
 }
 
 void UIComfortSheet::ShowLabels() {
-    const std::string texts[4] = {"TAP TO COLLECT: " + OnOff(ComfortSettings::HoldFree()),
-                                  "REDUCED MOTION: " + OnOff(ComfortSettings::ReducedMotion()),
-                                  "LARGER TEXT: " + OnOff(ComfortSettings::LargeText()),
-                                  "FRAME CAP: " + CapName(ComfortSettings::FrameCap())};
+    const std::string texts[4] = {
+        "TAP TO COLLECT: " + OnOff(ComfortSettings::HoldFree()), "REDUCED MOTION: " + OnOff(ComfortSettings::ReducedMotion()),
+        "LARGER TEXT: " + OnOff(ComfortSettings::LargeText()), "FRAME CAP: " + CapName(ComfortSettings::FrameCap())};
     for (size_t i = 0; i < _labels.size(); ++i)
         if (engine::Text* label = _labels[i].Get()) label->SetText(texts[i]);
 }

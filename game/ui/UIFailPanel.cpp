@@ -36,9 +36,12 @@ void UIFailPanel::OnInit() {
     auto close = [self](engine::GameObject*) {
         if (UIFailPanel* panel = self.Get()) panel->OnClose();
     };
-    AddClickEvent(coninue.Get(), [self](engine::GameObject*) {
-        if (UIFailPanel* panel = self.Get()) panel->Retry();
-    }, true, false, kClickAudioId);
+    AddClickEvent(
+        coninue.Get(),
+        [self](engine::GameObject*) {
+            if (UIFailPanel* panel = self.Get()) panel->Retry();
+        },
+        true, false, kClickAudioId);
     AddClickEvent(_unActiveObj.Get(), close, false, false, kClickAudioId);
     AddClickEvent(noThanks.Get(), close, true, false, kClickAudioId);
 }

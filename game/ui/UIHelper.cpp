@@ -69,7 +69,8 @@ engine::GameObject* SpawnTextOnLayer(engine::RectTransform* rect, const glm::vec
 
 }  // namespace
 
-void UIHelper::SpawnFloatText(const glm::vec3& worldPos, float offset, const engine::Color& color, const std::string& floatString) {
+void UIHelper::SpawnFloatText(const glm::vec3& worldPos, float offset, const engine::Color& color,
+                              const std::string& floatString) {
     engine::RectTransform* rect = Layer(1);
     glm::vec3 p(0.0f);
     bool placed = false;

@@ -19,7 +19,8 @@ public:
     UIHelper() = delete;
 
     /// A text over the world point on the second layer that rises by offset and fades over 1 s.
-    static void SpawnFloatText(const glm::vec3& worldPos, float offset, const engine::Color& color, const std::string& floatString);
+    static void SpawnFloatText(const glm::vec3& worldPos, float offset, const engine::Color& color,
+                               const std::string& floatString);
     /// A tip over the world point on the third layer, on top, that rises over 1.5 s and fades after 0.5 s.
     static void SpawnFloatTipText(const glm::vec3& worldPos, float offset, const std::string& floatString);
     /// The preferred width of the message laid out with the text's settings.

@@ -50,7 +50,8 @@ void UIMainPanel::OnInit() {
             if (UIMainPanel* panel = self.Get()) panel->ChooseKind(kind);
         };
     };
-    if (engine::Image* left = _leftImage.Get()) AddClickEvent(left->GetGameObject(), choose(BallType::Left), false, false, kClickAudioId);
+    if (engine::Image* left = _leftImage.Get())
+        AddClickEvent(left->GetGameObject(), choose(BallType::Left), false, false, kClickAudioId);
     if (engine::Image* right = _rightImage.Get())
         AddClickEvent(right->GetGameObject(), choose(BallType::Right), false, false, kClickAudioId);
 }

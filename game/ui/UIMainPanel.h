@@ -17,9 +17,7 @@ struct UISettingSwitches;
 /// The panel of the level in play: the level number, the level's reference picture, the two kind
 /// buttons that choose what the bead collects, the settings switches, and at the end of a won level
 /// the glue slider in place of the kind buttons.
-class UIMainPanel : public UIBase,
-                    public Tool::IEventListener<UIShowSlider>,
-                    public Tool::IEventListener<UISetSliderValue> {
+class UIMainPanel : public UIBase, public Tool::IEventListener<UIShowSlider>, public Tool::IEventListener<UISetSliderValue> {
 public:
     void OnInit() override;
     void OnOpen(const UIArgs& objs) override;

@@ -146,10 +146,8 @@ void UIManager::FinishLoad(const UIInfo& info, engine::GameObject* clone, const 
     if (!self || !handle) return;
     _allPanels.emplace_back(info.Name, handle);
     auto count = _allLayerCount.find(info.Layer);
-    if (count != _allLayerCount.end())
-        ++count->second;
-    else
-        _allLayerCount.emplace(info.Layer, 0);
+    if (count != _allLayerCount.end()) ++count->second;
+    else _allLayerCount.emplace(info.Layer, 0);
     handle->Setlayer(_allLayerCount[info.Layer]);
     Notify(_onPanelopen, info.Name);
 }

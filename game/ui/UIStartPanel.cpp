@@ -17,7 +17,6 @@
 
 #include <string>
 
-
 GLUESORT_REGISTER_COMPONENT(UIStartPanel, UIBase);
 
 void UIStartPanel::OnInit() {
@@ -49,9 +48,12 @@ void UIStartPanel::OnInit() {
     AddPointDownEvent(active, [self](engine::GameObject*) {
         if (UIStartPanel* panel = self.Get()) panel->Play();
     });
-    AddClickEvent(_unActive.Get(), [self](engine::GameObject*) {
-        if (UIStartPanel* panel = self.Get()) panel->OnClose();
-    }, false, false, kClickAudioId);
+    AddClickEvent(
+        _unActive.Get(),
+        [self](engine::GameObject*) {
+            if (UIStartPanel* panel = self.Get()) panel->OnClose();
+        },
+        false, false, kClickAudioId);
     AddSwitchClicks(_switches);
     _switches->Fold();
 }

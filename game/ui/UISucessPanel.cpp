@@ -32,12 +32,18 @@ void UISucessPanel::OnInit() {
     if (engine::GameObject* button = coninue.Get()) button->SetActive(false);
 
     engine::Ref<UISucessPanel> self(this);
-    AddClickEvent(coninue.Get(), [self](engine::GameObject*) {
-        if (UISucessPanel* panel = self.Get()) panel->NextLevel();
-    }, true, false, kClickAudioId);
-    AddClickEvent(_unActive.Get(), [self](engine::GameObject*) {
-        if (UISucessPanel* panel = self.Get()) panel->OnClose();
-    }, true, false, kClickAudioId);
+    AddClickEvent(
+        coninue.Get(),
+        [self](engine::GameObject*) {
+            if (UISucessPanel* panel = self.Get()) panel->NextLevel();
+        },
+        true, false, kClickAudioId);
+    AddClickEvent(
+        _unActive.Get(),
+        [self](engine::GameObject*) {
+            if (UISucessPanel* panel = self.Get()) panel->OnClose();
+        },
+        true, false, kClickAudioId);
 }
 
 void UISucessPanel::OnOpen(const UIArgs& objs) {

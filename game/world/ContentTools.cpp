@@ -52,7 +52,8 @@ engine::Routine ContentTools::LoadAssets(std::function<void()> callBack) {
         const std::string mats = "BallMats/Level" + n + "/";
         std::map<BallType, MaterialList> kinds;
         kinds[BallType::Left] = {LoadOrNull<engine::Material>(mats + "Left_1"), LoadOrNull<engine::Material>(mats + "Left_2")};
-        kinds[BallType::Right] = {LoadOrNull<engine::Material>(mats + "Right_1"), LoadOrNull<engine::Material>(mats + "Right_2")};
+        kinds[BallType::Right] = {LoadOrNull<engine::Material>(mats + "Right_1"),
+                                  LoadOrNull<engine::Material>(mats + "Right_2")};
         (*_ballMatCache)[level] = std::move(kinds);
 
         (*_iconCaches)[level] = {LoadOrNull<engine::Sprite>("UI/pic_" + n), LoadOrNull<engine::Sprite>("UI/" + n + "_1"),

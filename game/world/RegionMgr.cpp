@@ -140,10 +140,8 @@ void RegionMgr::EndPour() {
 void RegionMgr::SetPourSound(bool on) {
     if (on == _pourSounding) return;
     _pourSounding = on;
-    if (on)
-        GameSounds::StartLoop(GameSounds::Pour);
-    else
-        GameSounds::StopLoop(GameSounds::Pour);
+    if (on) GameSounds::StartLoop(GameSounds::Pour);
+    else GameSounds::StopLoop(GameSounds::Pour);
 }
 
 void RegionMgr::SetGlueSize(float size) {

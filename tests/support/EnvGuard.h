@@ -32,10 +32,8 @@ public:
 
 private:
     static void Apply(const std::string& name, const std::optional<std::string>& value) {
-        if (value)
-            setenv(name.c_str(), value->c_str(), 1);
-        else
-            unsetenv(name.c_str());
+        if (value) setenv(name.c_str(), value->c_str(), 1);
+        else unsetenv(name.c_str());
     }
     std::vector<std::pair<std::string, std::optional<std::string>>> _saved;
 };

@@ -30,14 +30,18 @@ void AnalyticsManager::ResetLevelsForTests() { _analyticsLevels().clear(); }
 // The cross-promotion stub has nothing to initialise.
 void AnalyticsManager::Initialize() { Internal::LarkspinInternal::Analytics().Initialize(); }
 
-void AnalyticsManager::LevelStarted(const std::string& levelName) { Internal::LarkspinInternal::Analytics().LevelStarted(levelName); }
+void AnalyticsManager::LevelStarted(const std::string& levelName) {
+    Internal::LarkspinInternal::Analytics().LevelStarted(levelName);
+}
 void AnalyticsManager::LevelPassed(const std::string& levelName, int score) {
     Internal::LarkspinInternal::Analytics().LevelPassed(levelName, score);
 }
 void AnalyticsManager::LevelFailed(const std::string& levelName, int score) {
     Internal::LarkspinInternal::Analytics().LevelFailed(levelName, score);
 }
-void AnalyticsManager::CustomEvent(const std::string& eventName) { Internal::LarkspinInternal::Analytics().CustomEvent(eventName); }
+void AnalyticsManager::CustomEvent(const std::string& eventName) {
+    Internal::LarkspinInternal::Analytics().CustomEvent(eventName);
+}
 void AnalyticsManager::CustomEvent(const std::string& eventName, float eventValue) {
     Internal::LarkspinInternal::Analytics().CustomEvent(eventName, eventValue);
 }

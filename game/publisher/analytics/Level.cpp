@@ -16,7 +16,8 @@ std::string Level::FormatLevelName(const std::string& key) {
 }
 
 Level::Level(std::string levelNumber, Internal::Analytics::AnalyticsManager& analyticsManager)
-    : _analyticsManager(&analyticsManager), _levelNumber(std::move(levelNumber)),
+    : _analyticsManager(&analyticsManager),
+      _levelNumber(std::move(levelNumber)),
       _formattedLevelNumber(FormatLevelName(_levelNumber)) {}
 
 ILevel& Level::ProgressionStart() {

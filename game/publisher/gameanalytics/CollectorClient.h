@@ -9,16 +9,16 @@ namespace GameAnalyticsSDK {
 
 /// How the collector took one request.
 enum class PostOutcome {
-    Accepted,   ///< 2xx with a body that is empty or JSON
-    Rejected,   ///< 4xx: the request itself is wrong; sending it again cannot help
-    TryLater,   ///< no answer, 5xx, a redirect, a body that is not the collector's, or a time-out
+    Accepted,  ///< 2xx with a body that is empty or JSON
+    Rejected,  ///< 4xx: the request itself is wrong; sending it again cannot help
+    TryLater,  ///< no answer, 5xx, a redirect, a body that is not the collector's, or a time-out
 };
 
 struct PostResult {
     PostOutcome outcome = PostOutcome::TryLater;
-    long status = 0;       ///< HTTP status, 0 without an answer
-    std::string body;      ///< the answer's body (at most MaxAnswerBytes)
-    std::string reason;    ///< a short text for the log; never holds a key or the address
+    long status = 0;     ///< HTTP status, 0 without an answer
+    std::string body;    ///< the answer's body (at most MaxAnswerBytes)
+    std::string reason;  ///< a short text for the log; never holds a key or the address
 };
 
 /// POSTs gzip bodies signed with the secret key to "<endpoint>/v2/<game key>/<route>" over libcurl.

@@ -113,7 +113,8 @@ std::vector<EventQueue::Row> EventQueue::Oldest(size_t limit) const {
     sqlite3_bind_int64(get.s, 1, static_cast<sqlite3_int64>(limit));
     while (sqlite3_step(get.s) == SQLITE_ROW) {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(get.s, 1));
-        rows.push_back({sqlite3_column_int64(get.s, 0), std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(get.s, 1)))});
+        rows.push_back({sqlite3_column_int64(get.s, 0),
+                        std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(get.s, 1)))});
     }
     return rows;
 }

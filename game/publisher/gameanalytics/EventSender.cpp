@@ -214,7 +214,8 @@ bool EventSender::InitAnswered(const PostResult& r) {
     }
     nlohmann::json answer = nlohmann::json::parse(r.body, nullptr, false);
     if (r.outcome != PostOutcome::Accepted || !answer.is_object()) {
-        Failed("init-" + std::to_string(r.status), r.reason.empty() ? "the collector's init answer was not understood" : r.reason);
+        Failed("init-" + std::to_string(r.status),
+               r.reason.empty() ? "the collector's init answer was not understood" : r.reason);
         return false;
     }
     if (answer.contains("server_ts") && answer["server_ts"].is_number_integer())

@@ -117,7 +117,7 @@ private:
     std::mutex _writeMutex;
     std::mutex _mutex;
     std::condition_variable _wake;
-    std::vector<std::string> _frame;     // this frame's events (main thread side)
+    std::vector<std::string> _frame;       // this frame's events (main thread side)
     std::vector<std::string> _handedOver;  // frames waiting for the worker's write
     bool _flushAsked = false;
     bool _stopping = false;

@@ -8,8 +8,8 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/platform/SystemInfo.h"
 
-#include <nlohmann/json.hpp>
 #include <sys/utsname.h>
+#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <ctime>
@@ -114,8 +114,10 @@ bool Refuse(const std::string& what, const std::string& name) {
 void Progression(GAProgressionStatus status, const std::string& name, const int* score) {
     State& s = S();
     if (!s.sender) return;
-    const char* prefix = status == GAProgressionStatus::Start ? "Start" : status == GAProgressionStatus::Complete ? "Complete"
-                       : status == GAProgressionStatus::Fail  ? "Fail" : nullptr;
+    const char* prefix = status == GAProgressionStatus::Start      ? "Start"
+                         : status == GAProgressionStatus::Complete ? "Complete"
+                         : status == GAProgressionStatus::Fail     ? "Fail"
+                                                                   : nullptr;
     if (!prefix) {
         engine::Log::Warning("Analytics: a progression event needs a status; the event is not sent");
         return;
@@ -190,13 +192,15 @@ void GameAnalytics::NewDesignEvent(const std::string& eventName) { Design(eventN
 
 void GameAnalytics::NewDesignEvent(const std::string& eventName, float eventValue) { Design(eventName, &eventValue); }
 
-void GameAnalytics::NewAdEvent(GAAdAction adAction, GAAdType adType, const std::string& adSdkName, const std::string& adPlacement) {
+void GameAnalytics::NewAdEvent(GAAdAction adAction, GAAdType adType, const std::string& adSdkName,
+                               const std::string& adPlacement) {
     State& s = S();
     if (!s.sender) return;
     const char* action = AdActionName(adAction);
     const char* type = AdTypeName(adType);
     if (!action || !type || adSdkName.empty() || adPlacement.empty()) {
-        engine::Log::Warning("Analytics: an ad event needs an action, a type, an SDK name and a placement; the event is not sent");
+        engine::Log::Warning(
+            "Analytics: an ad event needs an action, a type, an SDK name and a placement; the event is not sent");
         return;
     }
     nlohmann::json e = Annotations("ads");

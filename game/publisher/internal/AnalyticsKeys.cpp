@@ -49,7 +49,8 @@ GameAnalyticsSDK::GameAnalyticsSettings ResolveGameAnalyticsSettings() {
         std::ifstream in(s.dataFolder / OverrideFileName);
         if (in) {
             nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-            if (!j.is_object()) engine::Log::Warning("Analytics: {} in the data folder is not a JSON object; it is ignored", OverrideFileName);
+            if (!j.is_object())
+                engine::Log::Warning("Analytics: {} in the data folder is not a JSON object; it is ignored", OverrideFileName);
             else {
                 FromFile(j, "GameAnalyticsGameKey", s.gameKey);
                 FromFile(j, "GameAnalyticsSecretKey", s.secretKey);

@@ -12,9 +12,9 @@
 
 namespace Larkspin::Internal::Analytics {
 
-using GameAnalyticsSDK::GameAnalytics;
 using GameAnalyticsSDK::GAAdAction;
 using GameAnalyticsSDK::GAAdType;
+using GameAnalyticsSDK::GameAnalytics;
 using GameAnalyticsSDK::GAProgressionStatus;
 
 namespace {
@@ -35,7 +35,8 @@ int AmountOf(const std::string& value) {
     char* end = nullptr;
     double d = std::strtod(value.c_str(), &end);
     if (end == value.c_str() || !std::isfinite(d)) return 0;
-    if (d >= static_cast<double>(std::numeric_limits<int>::max()) || d <= static_cast<double>(std::numeric_limits<int>::min())) return 0;
+    if (d >= static_cast<double>(std::numeric_limits<int>::max()) || d <= static_cast<double>(std::numeric_limits<int>::min()))
+        return 0;
     return static_cast<int>(std::lround(d));
 }
 }  // namespace

@@ -57,7 +57,8 @@ protected:
             host.GetEngine().AddSystem<engine::AssetSystem>(host.GetEngine(), assets);
             auto loaded = host.GetEngine().Scenes().SceneLoaded.Connect(
                 [this](engine::Scene& scene, engine::LoadSceneMode) { ++loads[scene.Name()]; });
-            player = std::make_unique<bot::Autoplayer>(settings, [](const engine::PointerInput& e) { engine::Input::Get().Push(e); });
+            player = std::make_unique<bot::Autoplayer>(settings,
+                                                       [](const engine::PointerInput& e) { engine::Input::Get().Push(e); });
             host.GetEngine().Scenes().LoadSceneAsync(assets.Settings().FirstScene, engine::LoadSceneMode::Single);
             while (host.HostTime() < limit) {
                 host.Step();

@@ -116,7 +116,8 @@ TEST_F(AutoplayFixture, APlayerOutOfTimeSaysWhereItStopped) {
     EXPECT_TRUE(player->Outcomes().empty());
     EXPECT_NE(player->Problem().find("level 1 (Level_1): not finished within 4 s"), std::string::npos) << player->Problem();
     EXPECT_NE(player->Problem().find("state LevelPlaying, Left "), std::string::npos) << player->Problem();
-    EXPECT_TRUE(std::regex_search(player->Problem(), std::regex(R"(Left \d+ of \d+ on its region \(40% needed\), \d+ in play)")))
+    EXPECT_TRUE(
+        std::regex_search(player->Problem(), std::regex(R"(Left \d+ of \d+ on its region \(40% needed\), \d+ in play)")))
         << player->Problem();
     EXPECT_LT(gameTime, 10.0) << "it stopped at its budget";
     EXPECT_EQ(Stored(GameDataAdapter::KeyLevel, 1), 1);

@@ -31,10 +31,9 @@ TEST_F(AutoplayFixture, TheOverlayShowsTheRunningFiguresAndTakesNoPresses) {
     EXPECT_TRUE(player->Outcomes().front().won);
     EXPECT_TRUE(hiddenEmpty);
 
-    const std::regex figures(
-        R"(^(\d+) fps   frame cpu [0-9.]+ ms\nbodies awake (\d+), asleep (\d+)\nstate (\w+)\n)"
-        R"(Left on region (\d+) / (\d+)  \((\d+)%; win test (\d+)%, goal 40%\)\n)"
-        R"(Right on region (\d+) / (\d+)  \((\d+)%; win test (\d+)%, goal 40%\)$)");
+    const std::regex figures(R"(^(\d+) fps   frame cpu [0-9.]+ ms\nbodies awake (\d+), asleep (\d+)\nstate (\w+)\n)"
+                             R"(Left on region (\d+) / (\d+)  \((\d+)%; win test (\d+)%, goal 40%\)\n)"
+                             R"(Right on region (\d+) / (\d+)  \((\d+)%; win test (\d+)%, goal 40%\)$)");
     bool playing = false, leftAtGoal = false, testAtGoal = false;
     for (const std::string& text : seen) {
         std::smatch m;

@@ -6,17 +6,17 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
-#include <fcntl.h>
 #include <fstream>
 #include <functional>
-#include <spawn.h>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 extern char** environ;
@@ -31,9 +31,10 @@ struct Outcome {
 // Runs the program with the arguments (headless, on a 540x960 screen unless they say otherwise, in the C locale so that the
 // stored language is the same everywhere). onLine sees each line of its output and may kill it.
 Outcome RunProgram(const std::vector<std::string>& extra, const TempDir& scratch,
-            const std::function<void(const std::string&, pid_t)>& onLine = {}) {
+                   const std::function<void(const std::string&, pid_t)>& onLine = {}) {
     std::vector<std::string> args = {GLUESORT_PROGRAM, "--headless", "--assets", std::string(GLUESORT_SOURCE_ROOT) + "/assets"};
-    if (std::find(extra.begin(), extra.end(), "--width") == extra.end()) args.insert(args.end(), {"--width", "540", "--height", "960"});
+    if (std::find(extra.begin(), extra.end(), "--width") == extra.end())
+        args.insert(args.end(), {"--width", "540", "--height", "960"});
     args.insert(args.end(), extra.begin(), extra.end());
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
@@ -100,7 +101,8 @@ constexpr const char* kPinnedFrames = "1509";
 TEST(Program, ARecordedLevelReplaysToThePinnedStateInEveryProcess) {
     for (int process = 0; process < 2; ++process) {
         TempDir data;
-        Outcome o = RunProgram({"--data-dir", data.Root(), "--input", Fixture("level1-won.input"), "--frames", kPinnedFrames, "--stats"}, data);
+        Outcome o = RunProgram(
+            {"--data-dir", data.Root(), "--input", Fixture("level1-won.input"), "--frames", kPinnedFrames, "--stats"}, data);
         EXPECT_EQ(o.code, 0) << o.err;
         EXPECT_NE(o.out.find(kPinnedHash), std::string::npos) << o.out;
         EXPECT_EQ(StoredLevel(data), 2) << "the replayed win was stored";
@@ -171,7 +173,8 @@ TEST(Program, AnAutoplayerOutOfBudgetSaysWhereAndFails) {
     Outcome o = RunProgram({"--data-dir", data.Root(), "--autoplay", "--level-budget", "3"}, data);
     EXPECT_EQ(o.code, 1);
     EXPECT_NE(o.err.find("autoplay: gave up at level 1 (Level_1): not finished within 3 s of game time; state "),
-              std::string::npos) << o.err;
+              std::string::npos)
+        << o.err;
 }
 
 struct BadCase {

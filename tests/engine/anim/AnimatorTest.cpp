@@ -43,7 +43,9 @@ constexpr const char* kLogo = R"({
 
 struct EventLog : public engine::Behaviour, public engine::AnimationEventReceiver {
     std::vector<std::string> calls;
-    void OnAnimationEvent(std::string_view f, std::string_view d) override { calls.push_back(std::string(f) + ":" + std::string(d)); }
+    void OnAnimationEvent(std::string_view f, std::string_view d) override {
+        calls.push_back(std::string(f) + ":" + std::string(d));
+    }
 };
 
 class AnimatorTest : public ::testing::Test {
@@ -210,7 +212,8 @@ TEST(AnimatorControllerTest, BrokenFilesNameThePlaceAndLoadNothing) {
     const Case cases[] = {
         {"[1, 2", "file:"},
         {R"({"layers": []})", "layers: expected a list of at least one layer"},
-        {R"({"layers": [{"name": "L", "states": [{"name": "A", "clip": "Missing"}]}]})", "layers[0].states[0].clip: no clip named \"Missing\""},
+        {R"({"layers": [{"name": "L", "states": [{"name": "A", "clip": "Missing"}]}]})",
+         "layers[0].states[0].clip: no clip named \"Missing\""},
         {R"({"layers": [{"name": "L", "states": [{"name": "A", "transitions": [{"to": "B", "exitTime": 1}]}]}]})",
          "layers[0].states[0].transitions[0].to: no state named \"B\""},
         {R"({"layers": [{"name": "L", "states": [{"name": "A", "transitions": [{"to": "A"}]}]}]})",
@@ -224,7 +227,8 @@ TEST(AnimatorControllerTest, BrokenFilesNameThePlaceAndLoadNothing) {
         {R"({"clips": {"C": {"length": 1, "curves": [{"property": "active", "keys": [[1, 1], [0, 0]]}]}}, "layers": [{"name": "L", "states": [{"name": "A"}]}]})",
          "key times must not go back"},
         {R"({"clips": {"C": {"length": 0}}, "layers": [{"name": "L", "states": [{"name": "A"}]}]})", "clips.C.length"},
-        {R"({"layers": [{"name": "L", "default": "Z", "states": [{"name": "A"}]}]})", "layers[0].default: no state named \"Z\""},
+        {R"({"layers": [{"name": "L", "default": "Z", "states": [{"name": "A"}]}]})",
+         "layers[0].default: no state named \"Z\""},
         {R"({"layers": [{"name": "L", "states": [{"name": "A", "speed": "fast"}]}]})", "file:"},
         {R"({"layers": [{"name": "L", "states": [{"name": "A", "speed": 3e38}]}]})",
          "layers[0].states[0].speed: expected a speed between -1000 and 1000"},

@@ -1,5 +1,5 @@
-#include "support/TempDir.h"
 #include "TestComponents.h"
+#include "support/TempDir.h"
 
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/AudioClip.h"
@@ -12,9 +12,9 @@
 #include "engine/assets/Texture.h"
 #include "engine/core/Log.h"
 
-#include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
+#include <glm/geometric.hpp>
 
 #include <cstring>
 #include <functional>
@@ -27,14 +27,22 @@ namespace {
 std::string TinyPng() {
     const unsigned char px[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
     std::string out;
-    stbi_write_png_to_func([](void* ctx, void* data, int size) { static_cast<std::string*>(ctx)->append(static_cast<char*>(data), static_cast<size_t>(size)); },
-                           &out, 2, 2, 4, px, 8);
+    stbi_write_png_to_func(
+        [](void* ctx, void* data, int size) {
+            static_cast<std::string*>(ctx)->append(static_cast<char*>(data), static_cast<size_t>(size));
+        },
+        &out, 2, 2, 4, px, 8);
     return out;
 }
 
 std::string Wav(int channels, int rate, int bits, int frames) {
-    auto u32 = [](std::string& s, uint32_t v) { for (int i = 0; i < 4; ++i) s += static_cast<char>((v >> (8 * i)) & 0xff); };
-    auto u16 = [](std::string& s, uint16_t v) { s += static_cast<char>(v & 0xff); s += static_cast<char>(v >> 8); };
+    auto u32 = [](std::string& s, uint32_t v) {
+        for (int i = 0; i < 4; ++i) s += static_cast<char>((v >> (8 * i)) & 0xff);
+    };
+    auto u16 = [](std::string& s, uint16_t v) {
+        s += static_cast<char>(v & 0xff);
+        s += static_cast<char>(v >> 8);
+    };
     uint32_t block = static_cast<uint32_t>(channels * bits / 8), data = block * static_cast<uint32_t>(frames);
     std::string s = "RIFF";
     u32(s, 36 + data);
@@ -166,12 +174,21 @@ INSTANTIATE_TEST_SUITE_P(
     Primitives, MeshShapeTest,
     ::testing::Values(
         MeshCase{"sphere", [] { return Mesh::Sphere(); }, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
-        MeshCase{"cube", [] { return Mesh::Cube({1, 2, 3}); }, {-0.5f, -1.0f, -1.5f}, {0.5f, 1.0f, 1.5f}},
+        MeshCase{"cube",
+                 [] {
+                     return Mesh::Cube({1, 2, 3});
+                 },
+                 {-0.5f, -1.0f, -1.5f},
+                 {0.5f, 1.0f, 1.5f}},
         MeshCase{"cylinder", [] { return Mesh::Cylinder(); }, {-0.5f, -1.0f, -0.5f}, {0.5f, 1.0f, 0.5f}},
         MeshCase{"capsule", [] { return Mesh::Capsule(0.5f, 2.0f); }, {-0.5f, -1.0f, -0.5f}, {0.5f, 1.0f, 0.5f}},
         MeshCase{"plane", [] { return Mesh::Plane(); }, {-5.0f, 0.0f, -5.0f}, {5.0f, 0.0f, 5.0f}},
-        MeshCase{"bottle", [] { return Mesh::Lathe({{0.4f, 0}, {0.5f, 0.2f}, {0.5f, 1.0f}, {0.2f, 1.3f}, {0.2f, 1.6f}}, 32, true, true); },
-                 {-0.5f, 0.0f, -0.5f}, {0.5f, 1.6f, 0.5f}}),
+        MeshCase{"bottle",
+                 [] {
+                     return Mesh::Lathe({{0.4f, 0}, {0.5f, 0.2f}, {0.5f, 1.0f}, {0.2f, 1.3f}, {0.2f, 1.6f}}, 32, true, true);
+                 },
+                 {-0.5f, 0.0f, -0.5f},
+                 {0.5f, 1.6f, 0.5f}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct NumberFileCase {
@@ -197,19 +214,19 @@ TEST_P(NumberFileTest, PastItsTypeIsOneErrorNamingTheKey) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, NumberFileTest,
-    ::testing::Values(
-        NumberFileCase{"MaterialFloat", "Mats/m.mat.json", R"({"floats": {"_Glossiness": 1e300}})",
-                       "Mats/m.mat.json: field 'floats._Glossiness': expected a number"},
-        NumberFileCase{"MeshRadius", "Meshes/m.mesh.json", R"({"primitive": "sphere", "radius": 1e39})",
-                       "Meshes/m.mesh.json: field 'radius': expected a number"},
-        NumberFileCase{"MeshSegments", "Meshes/m.mesh.json", R"({"primitive": "sphere", "segments": 4294967304})",
-                       "Meshes/m.mesh.json: field 'segments': expected an integer"},
-        NumberFileCase{"BoxSize", "Meshes/m.mesh.json", R"({"primitive": "cube", "size": [1, -1e39, 1]})",
-                       "Meshes/m.mesh.json: field 'size'"},
-        NumberFileCase{"LatheProfile", "Meshes/m.mesh.json", R"({"primitive": "lathe", "profile": [[1e39, 0], [1, 1]]})",
-                       "Meshes/m.mesh.json: field 'profile'"},
-        NumberFileCase{"Bounciness", "Physics/p.physmat.json", R"({"bounciness": -1e300})",
-                       "Physics/p.physmat.json: field 'bounciness': expected a number"}),
+    ::testing::Values(NumberFileCase{"MaterialFloat", "Mats/m.mat.json", R"({"floats": {"_Glossiness": 1e300}})",
+                                     "Mats/m.mat.json: field 'floats._Glossiness': expected a number"},
+                      NumberFileCase{"MeshRadius", "Meshes/m.mesh.json", R"({"primitive": "sphere", "radius": 1e39})",
+                                     "Meshes/m.mesh.json: field 'radius': expected a number"},
+                      NumberFileCase{"MeshSegments", "Meshes/m.mesh.json", R"({"primitive": "sphere", "segments": 4294967304})",
+                                     "Meshes/m.mesh.json: field 'segments': expected an integer"},
+                      NumberFileCase{"BoxSize", "Meshes/m.mesh.json", R"({"primitive": "cube", "size": [1, -1e39, 1]})",
+                                     "Meshes/m.mesh.json: field 'size'"},
+                      NumberFileCase{"LatheProfile", "Meshes/m.mesh.json",
+                                     R"({"primitive": "lathe", "profile": [[1e39, 0], [1, 1]]})",
+                                     "Meshes/m.mesh.json: field 'profile'"},
+                      NumberFileCase{"Bounciness", "Physics/p.physmat.json", R"({"bounciness": -1e300})",
+                                     "Physics/p.physmat.json: field 'bounciness': expected a number"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MeshTest, FileDescribesPrimitiveOrLathe) {
@@ -232,8 +249,9 @@ TEST(MeshTest, FileDescribesPrimitiveOrLathe) {
 
 TEST(PhysicMaterialTest, ReadsValuesAndCombineModes) {
     TempDir dir;
-    dir.Write("Phys/ball.physmat.json",
-              R"({"dynamicFriction": 0.2, "staticFriction": 0.3, "bounciness": 0.5, "frictionCombine": "Minimum", "bounceCombine": "Maximum"})");
+    dir.Write(
+        "Phys/ball.physmat.json",
+        R"({"dynamicFriction": 0.2, "staticFriction": 0.3, "bounciness": 0.5, "frictionCombine": "Minimum", "bounceCombine": "Maximum"})");
     dir.Write("Phys/bad.physmat.json", R"({"bounceCombine": "Sometimes"})");
     AssetStore store(dir.Root());
     auto m = store.Load<PhysicMaterial>("Phys/ball");
@@ -357,7 +375,8 @@ INSTANTIATE_TEST_SUITE_P(
         SettingsValueCase{"LongStep", R"("fixedStep": 2)", "field 'fixedStep': 2 is not a step"},
         SettingsValueCase{"StepPastFloat", R"("fixedStep": 1e300)", "field 'fixedStep': 1e+300 is not a step"},
         SettingsValueCase{"WordStep", R"("fixedStep": "fast")", "field 'fixedStep': \"fast\" is not a step"},
-        SettingsValueCase{"GravityPastFloat", R"("gravity": [0, -1e39, 0])", "field 'gravity': expected [x, y, z], each -1000 to 1000"},
+        SettingsValueCase{"GravityPastFloat", R"("gravity": [0, -1e39, 0])",
+                          "field 'gravity': expected [x, y, z], each -1000 to 1000"},
         SettingsValueCase{"HugeGravity", R"("gravity": [0, -5000, 0])", "field 'gravity'"},
         SettingsValueCase{"ResolutionPastInt", R"("designResolution": [4294968046, 1334])", "field 'designResolution'"},
         SettingsValueCase{"HugeResolution", R"("designResolution": [100000, 1334])", "field 'designResolution'"}),
@@ -371,7 +390,8 @@ TEST(ProjectSettingsTest, CollisionMatrixAndBadEntries) {
         "tags": ["Bead"],
         "ignoreCollisions": [["LeftBall", "RightBall"], ["LeftBall", "Nowhere"]],
         "fixedStep": -1
-    })", "ProjectSettings.json", &problems);
+    })",
+                                    "ProjectSettings.json", &problems);
     EXPECT_EQ(s.NameToLayer("RightBall"), 9);
     EXPECT_EQ(s.LayerToName(0), "Default");
     EXPECT_FALSE(s.LayersCollide(8, 9));

@@ -1,5 +1,5 @@
-#include "support/TempDir.h"
 #include "TestComponents.h"
+#include "support/TempDir.h"
 
 #include "engine/assets/AssetJson.h"
 #include "engine/assets/AssetStore.h"
@@ -17,7 +17,9 @@ using namespace assettest;
 namespace {
 
 // A list nested n deep around a value.
-std::string Nested(int n, const std::string& inner = "1") { return std::string(static_cast<size_t>(n), '[') + inner + std::string(static_cast<size_t>(n), ']'); }
+std::string Nested(int n, const std::string& inner = "1") {
+    return std::string(static_cast<size_t>(n), '[') + inner + std::string(static_cast<size_t>(n), ']');
+}
 
 std::string ManyOnes(int n) {
     std::string list = "[1";
@@ -27,7 +29,7 @@ std::string ManyOnes(int n) {
 
 struct BadCase {
     const char* name;
-    std::string component;  // inserted into the "Board/Bad" object's component list
+    std::string component;              // inserted into the "Board/Bad" object's component list
     std::vector<std::string> expected;  // pieces of the one error line
 };
 
@@ -45,7 +47,8 @@ protected:
 TEST_P(BadFileTest, OneErrorNamesFileObjectAndFieldAndTheRestLoads) {
     AssetStore store(dir.Root());
     std::string text = std::string(R"({"objects": [{"name": "Board", "children": [
-        {"name": "Bad", "components": [)") + GetParam().component + R"(, {"type": "Probe", "label": "kept"}]}]},
+        {"name": "Bad", "components": [)") +
+                       GetParam().component + R"(, {"type": "Probe", "label": "kept"}]}]},
         {"name": "After", "components": [{"type": "Probe"}]}]})";
     LogCapture log;
     SceneFileLoader loader(&store, "Scenes/Level_3.scene.json");
@@ -67,24 +70,32 @@ INSTANTIATE_TEST_SUITE_P(
     Kinds, BadFileTest,
     ::testing::Values(
         BadCase{"UnknownComponent", R"({"type": "NoSuchThing", "x": 1})", {"unknown component type 'NoSuchThing'"}},
-        BadCase{"UnknownField", R"({"type": "AllKinds", "i": 3, "nope": 1})", {"component 'assettest::AllKinds'", "field 'nope'"}},
+        BadCase{
+            "UnknownField", R"({"type": "AllKinds", "i": 3, "nope": 1})", {"component 'assettest::AllKinds'", "field 'nope'"}},
         BadCase{"WrongKind", R"({"type": "AllKinds", "f": "fast"})", {"field 'f'", "expected a number"}},
         BadCase{"WrongEnumName", R"({"type": "AllKinds", "e": "Middle"})", {"field 'e'", "assettest::Kind"}},
         BadCase{"WrongKindInList", R"({"type": "AllKinds", "ints": [1, "two", 3]})", {"field 'ints[1]'", "an integer"}},
-        BadCase{"WrongKindInRecord", R"({"type": "AllKinds", "rows": [{"Count": 1}, {"Count": true}]})", {"field 'rows[1].Count'"}},
-        BadCase{"ReferenceNowhere", R"({"type": "AllKinds", "obj": "Board/Missing"})", {"field 'obj'", "no object at \"Board/Missing\""}},
+        BadCase{
+            "WrongKindInRecord", R"({"type": "AllKinds", "rows": [{"Count": 1}, {"Count": true}]})", {"field 'rows[1].Count'"}},
+        BadCase{"ReferenceNowhere",
+                R"({"type": "AllKinds", "obj": "Board/Missing"})",
+                {"field 'obj'", "no object at \"Board/Missing\""}},
         BadCase{"ReferenceWithoutComponent", R"({"type": "AllKinds", "comp": "Board"})", {"field 'comp'", "has no component"}},
         BadCase{"AssetNowhere", R"({"type": "AllKinds", "mat": "Mats/blue"})", {"field 'mat'", "\"Mats/blue\""}},
         BadCase{"AbstractComponent", R"({"type": "AbstractPart"})", {"'AbstractPart' cannot be created"}},
-        BadCase{"IntegerPastItsType", R"({"type": "AllKinds", "i": 4294967296})",
+        BadCase{"IntegerPastItsType",
+                R"({"type": "AllKinds", "i": 4294967296})",
                 {"field 'i'", "expected an integer from -2147483648 to 2147483647, found 4294967296"}},
         BadCase{"NumberPastFloat", R"({"type": "AllKinds", "f": -1e300})", {"field 'f'", "expected a number, found -1e+300"}},
         BadCase{"VectorPastFloat", R"({"type": "AllKinds", "v3": [0, 1e39, 0]})", {"field 'v3'", "an array of 3 numbers"}},
-        BadCase{"DeepValueOfWrongKind", R"({"type": "AllKinds", "i": )" + Nested(250) + "}",
+        BadCase{"DeepValueOfWrongKind",
+                R"({"type": "AllKinds", "i": )" + Nested(250) + "}",
                 {"field 'i'", "expected an integer", "found [[[[[[[[[[", "[[[[[[[[[[..."}},
-        BadCase{"LongValueOfWrongKind", R"({"type": "AllKinds", "s": )" + ManyOnes(100000) + "}",
+        BadCase{"LongValueOfWrongKind",
+                R"({"type": "AllKinds", "s": )" + ManyOnes(100000) + "}",
                 {"field 's'", "expected a string, found [1,1,1,1,1,"}},
-        BadCase{"LongStringOfWrongKind", R"({"type": "AllKinds", "f": ")" + std::string(100000, 'x') + "\"}",
+        BadCase{"LongStringOfWrongKind",
+                R"({"type": "AllKinds", "f": ")" + std::string(100000, 'x') + "\"}",
                 {"field 'f'", "expected a number, found \"xxxxxxxxx"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -117,8 +128,9 @@ TEST_P(NumericLayerTest, IndicesZeroToThirtyOneAreLayersAndOthersOneErrorNamingT
     AssetStore store(dir.Root());
     LogCapture log;
     SceneFileLoader loader(&store, "Scenes/Layers.scene.json");
-    auto roots = loader.LoadScene(R"({"objects": [{"name": "Layered", "layer": )" + std::to_string(c.layer) +
-                                  R"(, "components": [{"type": "Probe", "label": "kept"}]}, {"name": "After", "layer": "LeftBall"}]})");
+    auto roots =
+        loader.LoadScene(R"({"objects": [{"name": "Layered", "layer": )" + std::to_string(c.layer) +
+                         R"(, "components": [{"type": "Probe", "label": "kept"}]}, {"name": "After", "layer": "LeftBall"}]})");
     ASSERT_EQ(roots.size(), 2u) << "the rest of the file loads";
     ASSERT_TRUE(roots[0]->GetComponent<Probe>());
     EXPECT_EQ(roots[0]->GetComponent<Probe>()->label, "kept");
@@ -128,15 +140,16 @@ TEST_P(NumericLayerTest, IndicesZeroToThirtyOneAreLayersAndOthersOneErrorNamingT
         EXPECT_EQ(roots[0]->Layer(), c.layer);
     } else {
         ASSERT_EQ(log.Count(LogLevel::Error), 1u);
-        EXPECT_TRUE(log.Contains(LogLevel::Error, "Scenes/Layers.scene.json: object 'Layered': layer " +
-                                                      std::to_string(c.layer) + " is not")) << log.Entries()[0].text;
+        EXPECT_TRUE(log.Contains(LogLevel::Error,
+                                 "Scenes/Layers.scene.json: object 'Layered': layer " + std::to_string(c.layer) + " is not"))
+            << log.Entries()[0].text;
         EXPECT_EQ(roots[0]->Layer(), 0);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Bounds, NumericLayerTest,
-                         ::testing::Values(NumericLayerCase{0, true}, NumericLayerCase{31, true},
-                                           NumericLayerCase{-1, false}, NumericLayerCase{32, false}),
+                         ::testing::Values(NumericLayerCase{0, true}, NumericLayerCase{31, true}, NumericLayerCase{-1, false},
+                                           NumericLayerCase{32, false}),
                          [](const auto& info) {
                              const int layer = info.param.layer;
                              return layer < 0 ? "Minus" + std::to_string(-layer) : std::to_string(layer);
@@ -187,9 +200,8 @@ TEST_P(TooDeepFileTest, IsOneErrorNamingTheFile) {
         EXPECT_TRUE(loader.LoadScene(text).empty());
     }
     ASSERT_EQ(log.Count(LogLevel::Error), 1u) << (log.Entries().empty() ? "" : log.Entries()[0].text);
-    EXPECT_EQ(log.Entries()[0].text,
-              std::string(GetParam().file) + ": malformed JSON: lists and objects nested deeper than " +
-                  std::to_string(kMaxJsonDepth) + " levels");
+    EXPECT_EQ(log.Entries()[0].text, std::string(GetParam().file) + ": malformed JSON: lists and objects nested deeper than " +
+                                         std::to_string(kMaxJsonDepth) + " levels");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -197,7 +209,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         DeepFileCase{"SceneFieldValue", "Scenes/Deep.scene.json",
                      R"({"objects": [{"name": "A", "components": [{"type": "AllKinds", "ints": )" + Nested(60000) + "}]}]}"},
-        DeepFileCase{"TemplateObjects", "Deep.template.json", [] {
+        DeepFileCase{"TemplateObjects", "Deep.template.json",
+                     [] {
                          std::string t;
                          for (int i = 0; i < 30000; ++i) t += R"({"a": )";
                          return t + "1" + std::string(30000, '}');
@@ -232,7 +245,8 @@ TEST(CheckAssetsTest, ExitCodesAndOneLinePerProblem) {
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3) << text;
     EXPECT_NE(text.find("Scenes/Main.scene.json: object 'A': unknown component type 'Nope'"), std::string::npos) << text;
     EXPECT_NE(text.find("UI/Prefabs/Panel.template.json: object 'Panel': component 'assettest::Probe': field 'lable'"),
-              std::string::npos) << text;
+              std::string::npos)
+        << text;
     EXPECT_NE(text.find("Mats/x.mat.json: malformed JSON"), std::string::npos) << text;
 }
 

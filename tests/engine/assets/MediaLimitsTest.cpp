@@ -38,8 +38,11 @@ uint32_t PngCrc(std::string_view bytes) {
 std::string Png(int width, int height) {
     std::vector<unsigned char> px(static_cast<size_t>(width * height * 4), 200);
     std::string out;
-    stbi_write_png_to_func([](void* ctx, void* data, int size) { static_cast<std::string*>(ctx)->append(static_cast<char*>(data), static_cast<size_t>(size)); },
-                           &out, width, height, 4, px.data(), width * 4);
+    stbi_write_png_to_func(
+        [](void* ctx, void* data, int size) {
+            static_cast<std::string*>(ctx)->append(static_cast<char*>(data), static_cast<size_t>(size));
+        },
+        &out, width, height, 4, px.data(), width * 4);
     return out;
 }
 
@@ -112,7 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
     Files, BadPictureTest,
     ::testing::Values(
         // Another format's header under a picture's name is not decoded by its content.
-        BadPictureCase{"TgaNamedPng", "Pics/p.png", [] { return std::string("\0\0\x02\0\0\0\0\0\0\0\0\0\xff\xff\xff\xff\x20", 17); },
+        BadPictureCase{"TgaNamedPng", "Pics/p.png",
+                       [] { return std::string("\0\0\x02\0\0\0\0\0\0\0\0\0\xff\xff\xff\xff\x20", 17); },
                        "neither a PNG nor a JPEG"},
         BadPictureCase{"CutPng", "Pics/p.png", [] { return Png(64, 64).substr(0, 60); }, "Pics/p.png"},
         BadPictureCase{"PngTooWide", "Pics/p.png", [] { return PngClaiming(100000, 4); }, "100000x4 pixels"},
@@ -165,12 +169,19 @@ TEST_P(BadSoundTest, IsRefused) {
 }
 
 // The identification header (first page) holds channels at byte 39 and the rate at 40.
-INSTANTIATE_TEST_SUITE_P(
-    Damage, BadSoundTest,
-    ::testing::Values(BadSoundCase{"TooManyChannels", [](std::string& o) { o[39] = 64; FixOggPageCrc(o, 0); }},
-                      BadSoundCase{"RateTooHigh", [](std::string& o) { o[42] = 0x7f; FixOggPageCrc(o, 0); }},
-                      BadSoundCase{"HeadersOnly", [](std::string& o) { o.resize(60); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Damage, BadSoundTest,
+                         ::testing::Values(BadSoundCase{"TooManyChannels",
+                                                        [](std::string& o) {
+                                                            o[39] = 64;
+                                                            FixOggPageCrc(o, 0);
+                                                        }},
+                                           BadSoundCase{"RateTooHigh",
+                                                        [](std::string& o) {
+                                                            o[42] = 0x7f;
+                                                            FixOggPageCrc(o, 0);
+                                                        }},
+                                           BadSoundCase{"HeadersOnly", [](std::string& o) { o.resize(60); }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SoundTest, OggHeaderGivesChannelsRateAndLength) {
     AudioClip clip;

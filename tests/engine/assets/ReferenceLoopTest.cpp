@@ -1,5 +1,5 @@
-#include "support/TempDir.h"
 #include "TestComponents.h"
+#include "support/TempDir.h"
 
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/CheckAssets.h"
@@ -18,7 +18,9 @@ namespace {
 std::string Linker(const std::string& name, const std::string& field, const std::string& value) {
     return R"({"name": ")" + name + R"(", "components": [{"type": "Link", ")" + field + "\": " + value + "}]}";
 }
-std::string RecordTo(const std::string& path) { return R"({"type": "assettest::LinkRow", "value": {"next": ")" + path + "\"}}"; }
+std::string RecordTo(const std::string& path) {
+    return R"({"type": "assettest::LinkRow", "value": {"next": ")" + path + "\"}}";
+}
 
 // What a loaded link names next: a template's Link (its next, else its first of more) or a record's next.
 std::shared_ptr<Asset> Follow(const std::shared_ptr<Asset>& asset) {
@@ -108,7 +110,8 @@ INSTANTIATE_TEST_SUITE_P(
 // The check loads scenes first and every file after: the loop is still one line, whichever file starts it.
 TEST(ReferenceLoopCheckTest, CheckAssetsGivesTheLoopOneLine) {
     TempDir dir;
-    dir.Write("Scenes/Main.scene.json", R"({"objects": [{"name": "Root", "components": [{"type": "Link", "next": "Loop/B"}]}]})");
+    dir.Write("Scenes/Main.scene.json",
+              R"({"objects": [{"name": "Root", "components": [{"type": "Link", "next": "Loop/B"}]}]})");
     dir.Write("Loop/A.template.json", Linker("A", "next", "\"Loop/B\""));
     dir.Write("Loop/B.template.json", Linker("B", "next", "\"Loop/A\""));
     std::ostringstream out;

@@ -1,5 +1,5 @@
-#include "support/TempDir.h"
 #include "TestComponents.h"
+#include "support/TempDir.h"
 
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/AssetSystem.h"

@@ -7,7 +7,9 @@ std::vector<std::string>& Journal() {
     return j;
 }
 
-void Row::Reflect(engine::TypeBuilder<Row>& t) { t.Field("Kind", &Row::kind).Field("Count", &Row::Count).Field("Target", &Row::Target); }
+void Row::Reflect(engine::TypeBuilder<Row>& t) {
+    t.Field("Kind", &Row::kind).Field("Count", &Row::Count).Field("Target", &Row::Target);
+}
 
 void Probe::Reflect(engine::TypeBuilder<Probe>& t) { t.Field("label", &Probe::label); }
 void Probe::Awake() {
@@ -30,7 +32,9 @@ void BodyStandIn::Reflect(engine::TypeBuilder<BodyStandIn>& t) {
     t.Field("mass", &BodyStandIn::mass).Field("drag", &BodyStandIn::drag).Field("useGravity", &BodyStandIn::useGravity);
 }
 void ColliderStandIn::Reflect(engine::TypeBuilder<ColliderStandIn>& t) {
-    t.Field("radius", &ColliderStandIn::radius).Field("center", &ColliderStandIn::center).Field("material", &ColliderStandIn::material);
+    t.Field("radius", &ColliderStandIn::radius)
+        .Field("center", &ColliderStandIn::center)
+        .Field("material", &ColliderStandIn::material);
 }
 void RendererStandIn::Reflect(engine::TypeBuilder<RendererStandIn>& t) {
     t.Field("material", &RendererStandIn::material).Field("castShadows", &RendererStandIn::castShadows);

@@ -1,7 +1,7 @@
 #pragma once
 // Components and records that exercise every field kind; registered in TestComponents.cpp.
-#include "engine/assets/Material.h"
 #include "engine/assets/DataRecord.h"
+#include "engine/assets/Material.h"
 #include "engine/assets/PhysicMaterial.h"
 #include "engine/assets/Template.h"
 #include "engine/core/Behaviour.h"

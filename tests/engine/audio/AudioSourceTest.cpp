@@ -121,7 +121,8 @@ TEST_P(VolumeTest, BackendGetsTheAudibleVolume) {
 
 INSTANTIATE_TEST_SUITE_P(Volumes, VolumeTest,
                          ::testing::Values(VolumeCase{"Zero", 0.0f, false, 0.0f}, VolumeCase{"Muted", 1.0f, true, 0.0f},
-                                           VolumeCase{"Half", 0.5f, false, 0.5f}, VolumeCase{"HundredIsFull", 100.0f, false, 1.0f},
+                                           VolumeCase{"Half", 0.5f, false, 0.5f},
+                                           VolumeCase{"HundredIsFull", 100.0f, false, 1.0f},
                                            VolumeCase{"NegativeIsSilent", -3.0f, false, 0.0f},
                                            VolumeCase{"NaNIsSilent", std::nanf(""), false, 0.0f}),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -69,8 +69,8 @@ std::vector<Scenario> Scenarios() {
              Journal().push_back("queued");
              Frames(e, 1);
          },
-         {"0:P.Awake", "0:P.OnEnable", "0:C.Awake", "0:C.OnEnable", "1:P.Start", "1:C.Start", "queued",
-          "2:P.OnDisable", "2:C.OnDisable", "2:P.OnDestroy", "2:C.OnDestroy"}},
+         {"0:P.Awake", "0:P.OnEnable", "0:C.Awake", "0:C.OnEnable", "1:P.Start", "1:C.Start", "queued", "2:P.OnDisable",
+          "2:C.OnDisable", "2:P.OnDestroy", "2:C.OnDestroy"}},
         {"DisableBehaviour",
          [](Engine& e) {
              auto* r = GameObject::Create("A")->AddComponent<Recorder>();

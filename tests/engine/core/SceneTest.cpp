@@ -26,12 +26,10 @@ protected:
             GameObject::Attach(std::move(root), scene);
             return true;
         });
-        loaded = engine.Scenes().SceneLoaded.Connect([this](Scene& s, LoadSceneMode) {
-            events.push_back(std::to_string(Time::FrameCount()) + ":loaded " + s.Name());
-        });
-        unloaded = engine.Scenes().SceneUnloaded.Connect([this](Scene& s) {
-            events.push_back(std::to_string(Time::FrameCount()) + ":unloaded " + s.Name());
-        });
+        loaded = engine.Scenes().SceneLoaded.Connect(
+            [this](Scene& s, LoadSceneMode) { events.push_back(std::to_string(Time::FrameCount()) + ":loaded " + s.Name()); });
+        unloaded = engine.Scenes().SceneUnloaded.Connect(
+            [this](Scene& s) { events.push_back(std::to_string(Time::FrameCount()) + ":unloaded " + s.Name()); });
     }
 };
 
@@ -111,7 +109,10 @@ TEST(Signal, SubscriptionEndsWithItsConnection) {
     s.Emit(5);
     EXPECT_EQ(sum, 2);
     Connection self;
-    self = s.Connect([&](int) { self.Disconnect(); ++sum; });  // leaving while being called
+    self = s.Connect([&](int) {
+        self.Disconnect();
+        ++sum;
+    });  // leaving while being called
     s.Emit(1);
     s.Emit(1);
     EXPECT_EQ(sum, 3);

@@ -51,16 +51,16 @@ TEST_P(AccumulatorTest, StepsAndCarry) {
 
 INSTANTIATE_TEST_SUITE_P(
     Frames, AccumulatorTest,
-    ::testing::Values(AccumulatorCase{"FiftyMs", 0.05, 0, 2, {2, 3}, 0.0},
-                      AccumulatorCase{"FiftyMsOnce", 0.05, 0, 1, {2}, 0.01},
-                      AccumulatorCase{"SevenHundredMsCapLifted", 0.7, 1.0f, 1, {35}, 0.0},
-                      AccumulatorCase{"OneSecondDefaultCap", 1.0, 0, 1, {16}, 1.0 / 3.0 - 0.32},
-                      AccumulatorCase{"SixtiethOfASecond", 1.0 / 60.0, 0, 6, {0, 1, 1, 1, 1, 1}, 0.1 - 0.1},
-                      // The shortest step allowed in the longest frame runs in full...
-                      AccumulatorCase{"ShortestStepLongestFrame", 1.0, 0, 1, {333}, 1.0 / 3.0 - 333 * static_cast<double>(0.001f), 0.001f},
-                      // ...while one too small to move the accumulator stops at the cap, and what is left is dropped.
-                      AccumulatorCase{"StepTooSmallToCount", 0.02, 0, 2, {kMaxFixedStepsPerFrame, kMaxFixedStepsPerFrame}, 0.0, 1e-30f},
-                      AccumulatorCase{"LongFramePastTheCap", 30.0, 100.0f, 1, {kMaxFixedStepsPerFrame}, 0.0, 0.05f}),
+    ::testing::Values(
+        AccumulatorCase{"FiftyMs", 0.05, 0, 2, {2, 3}, 0.0}, AccumulatorCase{"FiftyMsOnce", 0.05, 0, 1, {2}, 0.01},
+        AccumulatorCase{"SevenHundredMsCapLifted", 0.7, 1.0f, 1, {35}, 0.0},
+        AccumulatorCase{"OneSecondDefaultCap", 1.0, 0, 1, {16}, 1.0 / 3.0 - 0.32},
+        AccumulatorCase{"SixtiethOfASecond", 1.0 / 60.0, 0, 6, {0, 1, 1, 1, 1, 1}, 0.1 - 0.1},
+        // The shortest step allowed in the longest frame runs in full...
+        AccumulatorCase{"ShortestStepLongestFrame", 1.0, 0, 1, {333}, 1.0 / 3.0 - 333 * static_cast<double>(0.001f), 0.001f},
+        // ...while one too small to move the accumulator stops at the cap, and what is left is dropped.
+        AccumulatorCase{"StepTooSmallToCount", 0.02, 0, 2, {kMaxFixedStepsPerFrame, kMaxFixedStepsPerFrame}, 0.0, 1e-30f},
+        AccumulatorCase{"LongFramePastTheCap", 30.0, 100.0f, 1, {kMaxFixedStepsPerFrame}, 0.0, 0.05f}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A step outside the allowed range is one error and leaves the step as it was.

@@ -54,7 +54,8 @@ TEST_F(PhysicsTest, StackedBallsDoNotSinkIntoEachOther) {
     for (int side = 0; side < 4; ++side) {
         GameObject* wall = GameObject::Create("Wall");
         const float o = 0.45f;
-        wall->GetTransform()->SetPosition(side < 2 ? glm::vec3(side ? o : -o, 0.5f, 0) : glm::vec3(0, 0.5f, side == 3 ? o : -o));
+        wall->GetTransform()->SetPosition(side < 2 ? glm::vec3(side ? o : -o, 0.5f, 0)
+                                                   : glm::vec3(0, 0.5f, side == 3 ? o : -o));
         wall->AddComponent<BoxCollider>()->SetSize(side < 2 ? glm::vec3(0.1f, 1, 1) : glm::vec3(1, 1, 0.1f));
     }
     std::vector<GameObject*> balls;

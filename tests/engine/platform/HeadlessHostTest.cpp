@@ -1,8 +1,8 @@
-#include "support/TempDir.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/platform/HeadlessHost.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -41,37 +41,46 @@ TEST_P(HostArgsTest, ParsesOrFailsWithExitCodeTwo) {
 
 INSTANTIATE_TEST_SUITE_P(
     Args, HostArgsTest,
-    ::testing::Values(ArgsCase{"Good", {"--headless", "--frames", "10", "--seed", "3", "--width", "1080", "--height", "2340"}, true, 0},
-                      ArgsCase{"Unknown", {"--fly"}, false, 2},
-                      ArgsCase{"NotANumber", {"--frames", "ten"}, false, 2},
-                      ArgsCase{"NegativeFrameTime", {"--frame-time", "-1"}, false, 2},
-                      ArgsCase{"BadLevel", {"--log-level", "loud"}, false, 2},
-                      ArgsCase{"MissingInputFile", {"--input", "/nonexistent/script.txt"}, false, 2},
-                      ArgsCase{"MissingValue", {"--seconds"}, false, 2},
-                      ArgsCase{"LongestRun", {"--frames", "100000000", "--seconds", "1000000", "--frame-time", "0.01"}, true, 0},
-                      ArgsCase{"LargestSeed", {"--seed", "18446744073709551615", "--frame-time", "1"}, true, 0},
-                      // Values that used to run for ever, overflow, or end at once with success.
-                      ArgsCase{"SecondsNan", {"--seconds", "nan"}, false, 2, "--seconds: expected a number above 0 and at most 1000000"},
-                      ArgsCase{"SecondsInfinite", {"--seconds", "inf"}, false, 2, "got 'inf'"},
-                      ArgsCase{"SecondsZero", {"--seconds", "0"}, false, 2, "above 0"},
-                      ArgsCase{"FramesOverflow", {"--frames", "99999999999999999999999"}, false, 2,
-                               "--frames: expected a whole number from 1 to 100000000"},
-                      ArgsCase{"FramesZero", {"--frames", "0"}, false, 2, "from 1 to 100000000"},
-                      ArgsCase{"FrameTimeNan", {"--seconds", "5", "--frame-time", "nan"}, false, 2,
-                               "--frame-time: expected a number of at least 0.0001 and at most 1"},
-                      ArgsCase{"FrameTimeTiny", {"--frame-time", "1e-300", "--seconds", "1"}, false, 2, "at least 0.0001"},
-                      ArgsCase{"ManyShortFrames", {"--seconds", "1000000", "--frame-time", "0.0001"}, false, 2,
-                               "is 10000000000 frames; at most 100000000"},
-                      ArgsCase{"SeedNegative", {"--seed", "-1"}, false, 2, "--seed: expected a whole number from 0 to 18446744073709551615"},
-                      ArgsCase{"SeedOverflow", {"--seed", "18446744073709551616"}, false, 2, "got '18446744073709551616'"},
-                      // The autoplayer's and the recorder's options.
-                      ArgsCase{"Autoplay", {"--autoplay", "--levels", "3", "--record", "x.input", "--hash-at", "5,60"}, true, 0},
-                      ArgsCase{"AutoplayCareless", {"--autoplay", "careless", "--level-budget", "30"}, true, 0},
-                      ArgsCase{"AutoplayUnknownMode", {"--autoplay", "sloppy"}, false, 2, "--autoplay"},
-                      ArgsCase{"LevelsWithoutAutoplay", {"--levels", "2"}, false, 2, "--levels needs --autoplay"},
-                      ArgsCase{"LevelsZero", {"--autoplay", "--levels", "0"}, false, 2, "--levels"},
-                      ArgsCase{"LevelBudgetNan", {"--autoplay", "--level-budget", "nan"}, false, 2, "--level-budget"},
-                      ArgsCase{"HashAtZero", {"--hash-at", "4,0"}, false, 2, "--hash-at"}),
+    ::testing::Values(
+        ArgsCase{"Good", {"--headless", "--frames", "10", "--seed", "3", "--width", "1080", "--height", "2340"}, true, 0},
+        ArgsCase{"Unknown", {"--fly"}, false, 2}, ArgsCase{"NotANumber", {"--frames", "ten"}, false, 2},
+        ArgsCase{"NegativeFrameTime", {"--frame-time", "-1"}, false, 2},
+        ArgsCase{"BadLevel", {"--log-level", "loud"}, false, 2},
+        ArgsCase{"MissingInputFile", {"--input", "/nonexistent/script.txt"}, false, 2},
+        ArgsCase{"MissingValue", {"--seconds"}, false, 2},
+        ArgsCase{"LongestRun", {"--frames", "100000000", "--seconds", "1000000", "--frame-time", "0.01"}, true, 0},
+        ArgsCase{"LargestSeed", {"--seed", "18446744073709551615", "--frame-time", "1"}, true, 0},
+        // Values that used to run for ever, overflow, or end at once with success.
+        ArgsCase{"SecondsNan", {"--seconds", "nan"}, false, 2, "--seconds: expected a number above 0 and at most 1000000"},
+        ArgsCase{"SecondsInfinite", {"--seconds", "inf"}, false, 2, "got 'inf'"},
+        ArgsCase{"SecondsZero", {"--seconds", "0"}, false, 2, "above 0"},
+        ArgsCase{"FramesOverflow",
+                 {"--frames", "99999999999999999999999"},
+                 false,
+                 2,
+                 "--frames: expected a whole number from 1 to 100000000"},
+        ArgsCase{"FramesZero", {"--frames", "0"}, false, 2, "from 1 to 100000000"},
+        ArgsCase{"FrameTimeNan",
+                 {"--seconds", "5", "--frame-time", "nan"},
+                 false,
+                 2,
+                 "--frame-time: expected a number of at least 0.0001 and at most 1"},
+        ArgsCase{"FrameTimeTiny", {"--frame-time", "1e-300", "--seconds", "1"}, false, 2, "at least 0.0001"},
+        ArgsCase{"ManyShortFrames",
+                 {"--seconds", "1000000", "--frame-time", "0.0001"},
+                 false,
+                 2,
+                 "is 10000000000 frames; at most 100000000"},
+        ArgsCase{"SeedNegative", {"--seed", "-1"}, false, 2, "--seed: expected a whole number from 0 to 18446744073709551615"},
+        ArgsCase{"SeedOverflow", {"--seed", "18446744073709551616"}, false, 2, "got '18446744073709551616'"},
+        // The autoplayer's and the recorder's options.
+        ArgsCase{"Autoplay", {"--autoplay", "--levels", "3", "--record", "x.input", "--hash-at", "5,60"}, true, 0},
+        ArgsCase{"AutoplayCareless", {"--autoplay", "careless", "--level-budget", "30"}, true, 0},
+        ArgsCase{"AutoplayUnknownMode", {"--autoplay", "sloppy"}, false, 2, "--autoplay"},
+        ArgsCase{"LevelsWithoutAutoplay", {"--levels", "2"}, false, 2, "--levels needs --autoplay"},
+        ArgsCase{"LevelsZero", {"--autoplay", "--levels", "0"}, false, 2, "--levels"},
+        ArgsCase{"LevelBudgetNan", {"--autoplay", "--level-budget", "nan"}, false, 2, "--level-budget"},
+        ArgsCase{"HashAtZero", {"--hash-at", "4,0"}, false, 2, "--hash-at"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(InputScript, ParsesAndNamesTheBadLine) {
@@ -135,7 +144,8 @@ TEST(InputScript, ARecordedScriptBringsItsSeedAndFrameTime) {
     EXPECT_FALSE(ApplyScriptOrigin(origin, "r.input", wider, error));
     EXPECT_EQ(error, "r.input was recorded on a 540x960 screen; this run asks for 750x960");
 
-    for (const char* bad : {"# seed -3\n", "# seed 7x\n", "# frame-time 0\n", "# frame-time nan\n", "# screen 0 960\n", "# screen 540 tall\n"}) {
+    for (const char* bad :
+         {"# seed -3\n", "# seed 7x\n", "# frame-time 0\n", "# frame-time nan\n", "# screen 0 960\n", "# screen 540 tall\n"}) {
         EXPECT_FALSE(ParseInputScript(bad, "b.input", events, error, &origin)) << bad;
         EXPECT_NE(error.find("b.input:1: expected '# seed N', '# frame-time T' or '# screen W H'"), std::string::npos) << error;
     }
@@ -253,8 +263,10 @@ TEST_P(InputScriptFileTest, IsRefusedWithOneMessage) {
 INSTANTIATE_TEST_SUITE_P(
     Files, InputScriptFileTest,
     ::testing::Values(ScriptFileCase{"EndlessDevice", "/dev/zero", "", "/dev/zero: longer than 1048576 bytes"},
-                      ScriptFileCase{"LongLine", "", "0 down 1 2\n0.5 move 1 " + std::string(2000, '2') + "\n", "s.txt:2: longer than 1024 characters"},
-                      ScriptFileCase{"JustTooLarge", "", std::string(kMaxInputScriptBytes + 1, '\n'), "longer than 1048576 bytes"},
+                      ScriptFileCase{"LongLine", "", "0 down 1 2\n0.5 move 1 " + std::string(2000, '2') + "\n",
+                                     "s.txt:2: longer than 1024 characters"},
+                      ScriptFileCase{"JustTooLarge", "", std::string(kMaxInputScriptBytes + 1, '\n'),
+                                     "longer than 1048576 bytes"},
                       ScriptFileCase{"Missing", "/nonexistent/script.txt", "", "cannot read /nonexistent/script.txt"}),
     [](const auto& info) { return std::string(info.param.name); });
 

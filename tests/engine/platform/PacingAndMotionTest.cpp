@@ -39,7 +39,8 @@ protected:
         FramePacing::SetCap(0);
     }
     // Steps until the host has seen the events pushed so far (SDL may hand them to a later poll).
-    template <class Pred> void StepUntil(Pred done) {
+    template <class Pred>
+    void StepUntil(Pred done) {
         for (int i = 0; i < 5 && !done(); ++i) host->Step();
     }
     std::unique_ptr<WindowHost> host;
@@ -146,12 +147,11 @@ struct KdeCase {
 };
 
 TEST(ReducedMotion, ReadsKdeAnimationSpeed) {
-    for (KdeCase c : {KdeCase{"[KDE]\nAnimationDurationFactor=0\n", true},
-                      KdeCase{"[General]\nX=1\n[KDE]\r\nAnimationDurationFactor = 0.5\r\n", false},
-                      KdeCase{"[KDE]\nLookAndFeelPackage=x\n", std::nullopt},
-                      KdeCase{"[Other]\nAnimationDurationFactor=0\n", std::nullopt},
-                      KdeCase{"[KDE]\nAnimationDurationFactor=slow\n", std::nullopt},
-                      KdeCase{"", std::nullopt}})
+    for (KdeCase c :
+         {KdeCase{"[KDE]\nAnimationDurationFactor=0\n", true},
+          KdeCase{"[General]\nX=1\n[KDE]\r\nAnimationDurationFactor = 0.5\r\n", false},
+          KdeCase{"[KDE]\nLookAndFeelPackage=x\n", std::nullopt}, KdeCase{"[Other]\nAnimationDurationFactor=0\n", std::nullopt},
+          KdeCase{"[KDE]\nAnimationDurationFactor=slow\n", std::nullopt}, KdeCase{"", std::nullopt}})
         EXPECT_EQ(SystemInfo::ReducedMotionFromKdeGlobals(c.text), c.reduced) << c.text;
     EXPECT_EQ(SystemInfo::ReducedMotionFromGnome("false\n"), true);
     EXPECT_EQ(SystemInfo::ReducedMotionFromGnome("true\n"), false);

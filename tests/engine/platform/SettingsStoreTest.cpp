@@ -1,5 +1,5 @@
-#include "support/TempDir.h"
 #include "engine/platform/SettingsStore.h"
+#include "support/TempDir.h"
 
 #include "engine/core/Log.h"
 
@@ -26,7 +26,6 @@ using engine::LogLevel;
 using engine::SettingsStore;
 
 namespace {
-
 
 std::vector<char> ReadBytes(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -90,8 +89,7 @@ TEST_P(SettingsStoreLocationTest, ValuesSurviveReopening) {
 }
 
 // A folder (created, nested) or the database file itself.
-INSTANTIATE_TEST_SUITE_P(Locations, SettingsStoreLocationTest,
-                         ::testing::Values("data/gluesort", "elsewhere/prefs.db"));
+INSTANTIATE_TEST_SUITE_P(Locations, SettingsStoreLocationTest, ::testing::Values("data/gluesort", "elsewhere/prefs.db"));
 
 TEST_F(SettingsStoreTest, OpensSettingsDbInsideTheFolder) {
     SettingsStore store;
@@ -223,17 +221,8 @@ TEST_F(SettingsStoreTest, DeleteKeyAndDeleteAllAreDurable) {
 
 TEST_F(SettingsStoreTest, KeysAndTextsAreStoredLiterally) {
     const std::vector<std::string> keys = {
-        "it's",
-        "\"quoted\"",
-        "x'); DROP TABLE settings; --",
-        "' OR '1'='1",
-        "%s%n{}",
-        "",
-        "Key",
-        "key",
-        std::string("nul\0inside", 10),
-        "nul",
-        "\xe9\x8d\xb5",
+        "it's", "\"quoted\"", "x'); DROP TABLE settings; --", "' OR '1'='1", "%s%n{}",       "",
+        "Key",  "key",        std::string("nul\0inside", 10), "nul",         "\xe9\x8d\xb5",
     };
     {
         SettingsStore store;
@@ -274,8 +263,7 @@ void Store(SettingsStore& s, Kind kind) {
 
 std::string MismatchName(const ::testing::TestParamInfo<MismatchCase>& info) {
     static const char* const names[] = {"Int", "Float", "String"};
-    return std::string(names[static_cast<int>(info.param.stored)]) + "AskedAs" +
-           names[static_cast<int>(info.param.asked)];
+    return std::string(names[static_cast<int>(info.param.stored)]) + "AskedAs" + names[static_cast<int>(info.param.asked)];
 }
 
 class SettingsStoreMismatchTest : public SettingsStoreTest, public ::testing::WithParamInterface<MismatchCase> {};
@@ -389,8 +377,7 @@ struct ForeignDatabaseCase {
     const char* patchTo = "";
 };
 
-class SettingsStoreForeignDatabaseTest : public SettingsStoreTest,
-                                         public ::testing::WithParamInterface<ForeignDatabaseCase> {};
+class SettingsStoreForeignDatabaseTest : public SettingsStoreTest, public ::testing::WithParamInterface<ForeignDatabaseCase> {};
 
 TEST_P(SettingsStoreForeignDatabaseTest, IsRefusedAndLeftUntouched) {
     const ForeignDatabaseCase& c = GetParam();
@@ -412,21 +399,25 @@ TEST_P(SettingsStoreForeignDatabaseTest, IsRefusedAndLeftUntouched) {
 
 INSTANTIATE_TEST_SUITE_P(
     Databases, SettingsStoreForeignDatabaseTest,
-    ::testing::Values(
-        ForeignDatabaseCase{"AnotherProgram", "CREATE TABLE users (id INTEGER PRIMARY KEY, name TEXT); "
-                                              "INSERT INTO users (name) VALUES ('ann');"},
-        // Sets would append rows and reads would find the oldest.
-        ForeignDatabaseCase{"TableWithoutPrimaryKey", "CREATE TABLE settings (key TEXT NOT NULL, kind INTEGER NOT NULL, value); "
-                                                      "INSERT INTO settings VALUES ('KeyLevel', 0, 3);"},
-        ForeignDatabaseCase{"OtherColumns", "CREATE TABLE settings (name TEXT PRIMARY KEY, v);"},
-        ForeignDatabaseCase{"View", "CREATE TABLE t (x); CREATE VIEW settings AS SELECT x AS key, 0 AS kind, x AS value FROM t;"},
-        ForeignDatabaseCase{"StoreTableBesideAnother", "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
-                                                       "value) WITHOUT ROWID; CREATE TABLE extra (x);"},
-        // Passes the quick check; a set would be acknowledged and then not be found.
-        ForeignDatabaseCase{"RowsOutOfKeyOrder",
-                            "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID; "
-                            "INSERT INTO settings VALUES ('KeyB', 0, 1), ('KeyC', 0, 2), ('KeyD', 0, 3);",
-                            "KeyB", "KeyZ"}),
+    ::testing::Values(ForeignDatabaseCase{"AnotherProgram",
+                                          "CREATE TABLE users (id INTEGER PRIMARY KEY, name TEXT); "
+                                          "INSERT INTO users (name) VALUES ('ann');"},
+                      // Sets would append rows and reads would find the oldest.
+                      ForeignDatabaseCase{"TableWithoutPrimaryKey",
+                                          "CREATE TABLE settings (key TEXT NOT NULL, kind INTEGER NOT NULL, value); "
+                                          "INSERT INTO settings VALUES ('KeyLevel', 0, 3);"},
+                      ForeignDatabaseCase{"OtherColumns", "CREATE TABLE settings (name TEXT PRIMARY KEY, v);"},
+                      ForeignDatabaseCase{
+                          "View", "CREATE TABLE t (x); CREATE VIEW settings AS SELECT x AS key, 0 AS kind, x AS value FROM t;"},
+                      ForeignDatabaseCase{"StoreTableBesideAnother",
+                                          "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
+                                          "value) WITHOUT ROWID; CREATE TABLE extra (x);"},
+                      // Passes the quick check; a set would be acknowledged and then not be found.
+                      ForeignDatabaseCase{
+                          "RowsOutOfKeyOrder",
+                          "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID; "
+                          "INSERT INTO settings VALUES ('KeyB', 0, 1), ('KeyC', 0, 2), ('KeyD', 0, 3);",
+                          "KeyB", "KeyZ"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsStoreTest, FolderThatCannotBeCreatedIsReportedOnce) {

@@ -15,7 +15,6 @@ namespace {
 
 using testsupport::EnvGuard;
 
-
 // ---- locale names ---------------------------------------------------------------------------
 
 struct LocaleCase {
@@ -31,12 +30,10 @@ TEST_P(LanguageOfLocaleTest, GivesTheLanguagePart) {
 
 INSTANTIATE_TEST_SUITE_P(Names, LanguageOfLocaleTest,
                          ::testing::Values(LocaleCase{"zh_CN.UTF-8", "zh"}, LocaleCase{"zh_TW", "zh"},
-                                           LocaleCase{"ja_JP.eucJP", "ja"}, LocaleCase{"fr", "fr"},
-                                           LocaleCase{"en-US", "en"}, LocaleCase{"sr@latin", "sr"},
-                                           LocaleCase{"DE_de", "de"}, LocaleCase{"ast_ES", "ast"},
-                                           LocaleCase{"C", ""}, LocaleCase{"C.UTF-8", ""},
-                                           LocaleCase{"POSIX", ""}, LocaleCase{"", ""},
-                                           LocaleCase{"12_34", ""}, LocaleCase{"e", ""},
+                                           LocaleCase{"ja_JP.eucJP", "ja"}, LocaleCase{"fr", "fr"}, LocaleCase{"en-US", "en"},
+                                           LocaleCase{"sr@latin", "sr"}, LocaleCase{"DE_de", "de"}, LocaleCase{"ast_ES", "ast"},
+                                           LocaleCase{"C", ""}, LocaleCase{"C.UTF-8", ""}, LocaleCase{"POSIX", ""},
+                                           LocaleCase{"", ""}, LocaleCase{"12_34", ""}, LocaleCase{"e", ""},
                                            LocaleCase{"fr1", ""}, LocaleCase{"/etc/x", ""}));
 
 // ---- environment order ----------------------------------------------------------------------
@@ -60,16 +57,15 @@ TEST_P(LanguageFromEnvironmentTest, FollowsTheLocaleVariableOrder) {
     EXPECT_EQ(SystemInfo::LanguageFromEnvironment(), c.language);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Order, LanguageFromEnvironmentTest,
-    ::testing::Values(EnvCase{"NoneSet", nullptr, nullptr, nullptr, ""},
-                      EnvCase{"LangOnly", nullptr, nullptr, "fr_FR.UTF-8", "fr"},
-                      EnvCase{"MessagesBeforeLang", nullptr, "ja_JP.UTF-8", "fr_FR.UTF-8", "ja"},
-                      EnvCase{"AllBeforeEverything", "zh_CN.UTF-8", "ja_JP.UTF-8", "fr_FR.UTF-8", "zh"},
-                      EnvCase{"EmptyCountsAsUnset", "", "", "ja_JP", "ja"},
-                      EnvCase{"CLocaleOverridesLang", "C", nullptr, "ja_JP.UTF-8", ""},
-                      EnvCase{"AllEmpty", "", "", "", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Order, LanguageFromEnvironmentTest,
+                         ::testing::Values(EnvCase{"NoneSet", nullptr, nullptr, nullptr, ""},
+                                           EnvCase{"LangOnly", nullptr, nullptr, "fr_FR.UTF-8", "fr"},
+                                           EnvCase{"MessagesBeforeLang", nullptr, "ja_JP.UTF-8", "fr_FR.UTF-8", "ja"},
+                                           EnvCase{"AllBeforeEverything", "zh_CN.UTF-8", "ja_JP.UTF-8", "fr_FR.UTF-8", "zh"},
+                                           EnvCase{"EmptyCountsAsUnset", "", "", "ja_JP", "ja"},
+                                           EnvCase{"CLocaleOverridesLang", "C", nullptr, "ja_JP.UTF-8", ""},
+                                           EnvCase{"AllEmpty", "", "", "", ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- SDL first, then the environment -------------------------------------------------------
 
@@ -115,15 +111,15 @@ TEST_P(DataFolderTest, Resolves) {
     EXPECT_EQ(SystemInfo::DataFolder(c.overrideDir), fs::path(c.expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rules, DataFolderTest,
-    ::testing::Values(FolderCase{"OverrideWins", "/tmp/run1", "/xdg", "/home/u", "/tmp/run1"},
-                      FolderCase{"RelativeOverrideKept", "saves", "/xdg", "/home/u", "saves"},
-                      FolderCase{"Xdg", "", "/xdg/data", "/home/u", "/xdg/data/gluesort"},
-                      FolderCase{"XdgUnset", "", nullptr, "/home/u", "/home/u/.local/share/gluesort"},
-                      FolderCase{"XdgEmpty", "", "", "/home/u", "/home/u/.local/share/gluesort"},
-                      FolderCase{"XdgRelativeIsIgnored", "", "data", "/home/u", "/home/u/.local/share/gluesort"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rules, DataFolderTest,
+                         ::testing::Values(FolderCase{"OverrideWins", "/tmp/run1", "/xdg", "/home/u", "/tmp/run1"},
+                                           FolderCase{"RelativeOverrideKept", "saves", "/xdg", "/home/u", "saves"},
+                                           FolderCase{"Xdg", "", "/xdg/data", "/home/u", "/xdg/data/gluesort"},
+                                           FolderCase{"XdgUnset", "", nullptr, "/home/u", "/home/u/.local/share/gluesort"},
+                                           FolderCase{"XdgEmpty", "", "", "/home/u", "/home/u/.local/share/gluesort"},
+                                           FolderCase{"XdgRelativeIsIgnored", "", "data", "/home/u",
+                                                      "/home/u/.local/share/gluesort"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DataFolderTest, WithoutHomeUsesTheAccountsHomeFolder) {
     EnvGuard env;

@@ -110,13 +110,15 @@ TEST_F(WindowPointerTest, ASecondDownOfTheSameFingerKeepsItsId) {
 TEST_F(WindowPointerTest, AClickAndATouchDriveThePrimaryPointerOnce) {
     // What the game sees when SDL reports a tap as both a finger and a made-up mouse click.
     Engine engine;
-    for (const SDL_Event& e : {Finger(SDL_FINGERDOWN, 11, 0.5f, 0.5f), Button(SDL_MOUSEBUTTONDOWN, 270, 480, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID)})
+    for (const SDL_Event& e :
+         {Finger(SDL_FINGERDOWN, 11, 0.5f, 0.5f), Button(SDL_MOUSEBUTTONDOWN, 270, 480, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID)})
         if (auto p = map.Map(e)) Input::Get().Push(*p);
     engine.Frame(1.0 / 60.0);
     EXPECT_TRUE(Input::PointerDown());
     EXPECT_EQ(Input::TouchCount(), 1);
     EXPECT_EQ(Input::FirstFingerId(), 0);
-    for (const SDL_Event& e : {Finger(SDL_FINGERUP, 11, 0.5f, 0.5f), Button(SDL_MOUSEBUTTONUP, 270, 480, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID)})
+    for (const SDL_Event& e :
+         {Finger(SDL_FINGERUP, 11, 0.5f, 0.5f), Button(SDL_MOUSEBUTTONUP, 270, 480, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID)})
         if (auto p = map.Map(e)) Input::Get().Push(*p);
     engine.Frame(1.0 / 60.0);
     EXPECT_TRUE(Input::PointerUp());

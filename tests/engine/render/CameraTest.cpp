@@ -1,8 +1,8 @@
-#include "engine/render/Camera.h"
-#include "engine/render/Screen.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/MathUtil.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 
 #include <gtest/gtest.h>
 #include <glm/gtc/constants.hpp>
@@ -89,9 +89,9 @@ TEST_P(CameraRoundTrip, WorldToScreenAndBack) {
 
 INSTANTIATE_TEST_SUITE_P(Poses, CameraRoundTrip,
                          ::testing::Values(Pose{{0, 0, 0}, {0, 0, 0}, {1.5f, -2.0f, 8.0f}},
-                                           Pose{{0, 10, -6}, {55, 0, 0}, {0.3f, 0.0f, 0.4f}},        // looking down on a board
-                                           Pose{{2, 1, -3}, {10, 200, 15}, {1.0f, 0.5f, -7.0f}},     // turned round, rolled
-                                           Pose{{0, 0, 0}, {0, 0, 0}, {-0.5f, 0.7f, 0.31f}}));       // just past the near plane
+                                           Pose{{0, 10, -6}, {55, 0, 0}, {0.3f, 0.0f, 0.4f}},     // looking down on a board
+                                           Pose{{2, 1, -3}, {10, 200, 15}, {1.0f, 0.5f, -7.0f}},  // turned round, rolled
+                                           Pose{{0, 0, 0}, {0, 0, 0}, {-0.5f, 0.7f, 0.31f}}));    // just past the near plane
 
 TEST_F(CameraFixture, WiderFieldOfViewMovesPointsTowardTheCentre) {
     const float y60 = camera->WorldToScreenPoint({0, 2, 10}).y;

@@ -1,10 +1,10 @@
+#include "GLTestContext.h"
+#include "engine/core/Log.h"
 #include "engine/render/GLContext.h"
 #include "engine/render/Pixels.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/Shaders.h"
-#include "engine/core/Log.h"
-#include "GLTestContext.h"
 #include "support/TempDir.h"
 
 #include <epoxy/gl.h>

@@ -32,7 +32,8 @@ TEST_P(HostileValueTest, IsOneErrorNamingTheRangeAndTheNearestEndIsUsed) {
     Engine engine;
     LogCapture log;
     SceneFileLoader loader(nullptr, "Scenes/Big.scene.json");
-    auto roots = loader.LoadScene(std::string(R"({"objects": [{"name": "Thing", "components": [)") + GetParam().component + "]}]}");
+    auto roots =
+        loader.LoadScene(std::string(R"({"objects": [{"name": "Thing", "components": [)") + GetParam().component + "]}]}");
     ASSERT_EQ(roots.size(), 1u);
     ASSERT_EQ(log.Count(LogLevel::Error), 1u) << (log.Entries().empty() ? "" : log.Entries()[0].text);
     EXPECT_EQ(log.Entries()[0].text, std::string("Scenes/Big.scene.json: object 'Thing': ") + GetParam().error);

@@ -1,6 +1,6 @@
-#include "engine/render/ParticleSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/ParticleSystem.h"
 
 #include <gtest/gtest.h>
 #include <glm/gtc/constants.hpp>

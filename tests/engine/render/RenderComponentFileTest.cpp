@@ -183,7 +183,8 @@ TEST_P(RenderComponentBadFieldTest, OneErrorNamesObjectComponentAndField) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, RenderComponentBadFieldTest,
     ::testing::Values(
-        BadField{"FovNotANumber", R"({"type": "Camera", "_fieldOfView": "wide"})", "component 'engine::Camera': field '_fieldOfView'"},
+        BadField{"FovNotANumber", R"({"type": "Camera", "_fieldOfView": "wide"})",
+                 "component 'engine::Camera': field '_fieldOfView'"},
         BadField{"UnknownClearFlag", R"({"type": "Camera", "_clearFlags": "Skybox"})", "field '_clearFlags'"},
         BadField{"MaterialAsMesh", R"({"type": "MeshFilter", "_mesh": "Materials/RedBall"})",
                  "field '_mesh': no asset of the field's type at \"Materials/RedBall\""},

@@ -1,3 +1,4 @@
+#include "GLTestContext.h"
 #include "engine/assets/Material.h"
 #include "engine/assets/Mesh.h"
 #include "engine/assets/Texture.h"
@@ -11,7 +12,6 @@
 #include "engine/render/RenderTarget.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
-#include "GLTestContext.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -341,7 +341,8 @@ TEST_F(RenderScene, MainTextureIsTintedByTheColour) {
 // own size, whatever size the patch is; without one the texture spans the face once.
 TEST_F(RenderScene, PatternMaterialTilesPerUnitOfTheObjectsSize) {
     std::vector<uint8_t> halves;  // 8 x 1: black left half, white right half
-    for (int i = 0; i < 8; ++i) halves.insert(halves.end(), {uint8_t(i < 4 ? 0 : 255), uint8_t(i < 4 ? 0 : 255), uint8_t(i < 4 ? 0 : 255), 255});
+    for (int i = 0; i < 8; ++i)
+        halves.insert(halves.end(), {uint8_t(i < 4 ? 0 : 255), uint8_t(i < 4 ? 0 : 255), uint8_t(i < 4 ? 0 : 255), 255});
     const auto texture = std::make_shared<Texture>(8, 1, halves);
     auto pattern = std::make_shared<Material>("Unlit/Texture");
     pattern->SetTexture("_MainTex", texture);

@@ -1,6 +1,6 @@
+#include "TweenFixture.h"
 #include "engine/core/Log.h"
 #include "engine/tween/Tween.h"
-#include "TweenFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -19,9 +19,10 @@ TEST_F(SequenceTest, InsertAtZeroRunsInParallelWithAppends) {
     bool fadeDone = false;
     auto seq = Sequence::Create();
     seq.Append(Tween::Scale(logo, 3.0f, 1.0f).SetEase(Ease::Linear));
-    seq.Insert(0.0f, Tween::To([&] { return alpha; }, [&](float a) { alpha = a; }, 0.0f, 1.0f)
-                         .SetEase(Ease::Linear)
-                         .OnComplete([&] { fadeDone = true; }));
+    seq.Insert(0.0f,
+               Tween::To([&] { return alpha; }, [&](float a) { alpha = a; }, 0.0f, 1.0f).SetEase(Ease::Linear).OnComplete([&] {
+                   fadeDone = true;
+               }));
     EXPECT_FLOAT_EQ(seq.Duration(), 1.0f);
     Seconds(0.5);
     EXPECT_NEAR(logo->LocalScale().x, 2.0f, 1e-4f);
@@ -58,9 +59,12 @@ TEST_F(SequenceTest, AppendsPlayOneAfterAnotherWithIntervalsAndCallbacks) {
 
 TEST_F(SequenceTest, DurationIsTheLongestTrack) {
     auto seq = Sequence::Create();
-    seq.Append(Tween::To(nullptr, [](float) {}, 1.0f, 1.0f));
-    seq.Insert(0.2f, Tween::To(nullptr, [](float) {}, 1.0f, 3.0f));
-    seq.Insert(0.0f, Tween::To(nullptr, [](float) {}, 1.0f, 0.5f));
+    seq.Append(Tween::To(
+        nullptr, [](float) {}, 1.0f, 1.0f));
+    seq.Insert(0.2f, Tween::To(
+                         nullptr, [](float) {}, 1.0f, 3.0f));
+    seq.Insert(0.0f, Tween::To(
+                         nullptr, [](float) {}, 1.0f, 0.5f));
     EXPECT_FLOAT_EQ(seq.Duration(), 3.2f);
 }
 
@@ -73,8 +77,10 @@ TEST_F(SequenceTest, EndlessSequenceRestartsFromItsStart) {
         .AppendCallback([&] { ++passes; })
         .Append(Tween::To([] { return 0.0f; }, [](float) {}, 1.08f, 1.0f))
         .Append(Tween::Scale(button, 0.9f, 0.2f))
-        .Append(Tween::To([] { return 0.0f; }, [&](float t) { button->SetLocalScale(glm::vec3(1 + 0.3f * t / 5)); }, 5.0f, 0.2f))
-        .Append(Tween::To([] { return 0.0f; }, [&](float t) { button->SetLocalScale(glm::vec3(1.3f - 0.4f * t / 5)); }, 5.0f, 0.2f))
+        .Append(
+            Tween::To([] { return 0.0f; }, [&](float t) { button->SetLocalScale(glm::vec3(1 + 0.3f * t / 5)); }, 5.0f, 0.2f))
+        .Append(
+            Tween::To([] { return 0.0f; }, [&](float t) { button->SetLocalScale(glm::vec3(1.3f - 0.4f * t / 5)); }, 5.0f, 0.2f))
         .Append(Tween::Scale(button, 1.0f, 0.2f))
         .AppendInterval(0.5f)
         .SetLoops(-1);
@@ -201,7 +207,8 @@ INSTANTIATE_TEST_SUITE_P(DelaysAndLoops, TimedChildTest,
 
 TEST_F(SequenceTest, NestedTweenCannotBeKilledAlone) {
     LogCapture log;
-    auto inner = Tween::To(nullptr, [](float) {}, 1.0f, 1.0f);
+    auto inner = Tween::To(
+        nullptr, [](float) {}, 1.0f, 1.0f);
     auto seq = Sequence::Create();
     seq.Append(inner);
     inner.Kill();

@@ -1,7 +1,7 @@
+#include "TweenFixture.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/tween/Tween.h"
-#include "TweenFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -179,7 +179,7 @@ TEST_F(TweenTest, HandlesStaySafeAfterTheTweenFinishedAndItsSlotIsReused) {
     EXPECT_FALSE(first.IsActive());
     auto second = Tween::To([] { return 0.0f; }, [&](float v) { b = v; }, 1.0f, 1.0f).SetEase(Ease::Linear);
     EXPECT_EQ(first.Slot(), second.Slot());  // the slot came back...
-    first.Kill();                             // ...but the old handle cannot reach the new tween
+    first.Kill();                            // ...but the old handle cannot reach the new tween
     first.OnComplete([] { FAIL(); });
     Seconds(0.5);
     EXPECT_TRUE(second.IsActive());
@@ -275,9 +275,10 @@ TEST_F(TweenTest, CallbacksMayCompleteTheirOwnTween) {
 
     int seqCompletions = 0;
     Sequence seq = Sequence::Create();
-    seq.Append(Tween::To(nullptr, [&](float v) { value = v; }, 5.0f, 1.0f)).OnUpdate([&] { seq.Kill(true); }).OnComplete([&] {
-        ++seqCompletions;
-    });
+    seq.Append(Tween::To(
+                   nullptr, [&](float v) { value = v; }, 5.0f, 1.0f))
+        .OnUpdate([&] { seq.Kill(true); })
+        .OnComplete([&] { ++seqCompletions; });
     Frames(2);
     EXPECT_EQ(value, 5.0f);
     EXPECT_EQ(seqCompletions, 1);

@@ -1,14 +1,14 @@
+#include "UIFixture.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/Material.h"
 #include "engine/assets/Texture.h"
-#include "engine/render/GLContext.h"
 #include "engine/render/Camera.h"
+#include "engine/render/GLContext.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRenderer.h"
-#include "UIFixture.h"
 
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>

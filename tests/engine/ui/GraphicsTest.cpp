@@ -1,3 +1,4 @@
+#include "UIFixture.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/Font.h"
 #include "engine/assets/Material.h"
@@ -8,7 +9,6 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRenderer.h"
-#include "UIFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,8 @@ protected:
     /// x extent of a canvas's first quad, in world units (pixels for overlay).
     static std::pair<float, float> QuadX(const UIMesh& m, size_t quad = 0) {
         float lo = 1e9f, hi = -1e9f;
-        for (size_t i = quad * 6; i < quad * 6 + 6; ++i) lo = std::min(lo, m.vertices[i].position.x), hi = std::max(hi, m.vertices[i].position.x);
+        for (size_t i = quad * 6; i < quad * 6 + 6; ++i)
+            lo = std::min(lo, m.vertices[i].position.x), hi = std::max(hi, m.vertices[i].position.x);
         return {lo, hi};
     }
     std::shared_ptr<Sprite> MakeSprite(int w, int h) {
@@ -65,7 +66,8 @@ TEST_F(GraphicsTest, NativeSizeAndPreserveAspect) {
     auto [lo, hi] = QuadX(UIRenderer::Get().Prepare()[0]);
     EXPECT_NEAR(hi - lo, 100.0f, 1e-3f);
     float ylo = 1e9f, yhi = -1e9f;
-    for (auto& v : UIRenderer::Get().Prepare()[0].vertices) ylo = std::min(ylo, v.position.y), yhi = std::max(yhi, v.position.y);
+    for (auto& v : UIRenderer::Get().Prepare()[0].vertices)
+        ylo = std::min(ylo, v.position.y), yhi = std::max(yhi, v.position.y);
     EXPECT_NEAR(yhi - ylo, 50.0f, 1e-3f);
 }
 

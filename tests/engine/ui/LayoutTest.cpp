@@ -1,6 +1,6 @@
+#include "UIFixture.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UIUtility.h"
-#include "UIFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -40,8 +40,7 @@ TEST_P(ScreenLayoutTest, FullScreenPanelCoversTheScreenAndDesignFits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayoutTest,
-                         ::testing::Values(ScreenCase{750, 1334, {750, 1334}},
-                                           ScreenCase{1080, 2340, {750, 2340.0f / 1.44f}},
+                         ::testing::Values(ScreenCase{750, 1334, {750, 1334}}, ScreenCase{1080, 2340, {750, 2340.0f / 1.44f}},
                                            ScreenCase{2048, 1536, {2048.0f / (1536.0f / 1334.0f), 1334}}));
 
 TEST_F(LayoutTest, CornerAnchoredButtonKeepsItsDistanceFromTheCornerWhenTheScreenChanges) {

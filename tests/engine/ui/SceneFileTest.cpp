@@ -1,7 +1,7 @@
+#include "UIFixture.h"
 #include "engine/assets/SceneFile.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Text.h"
-#include "UIFixture.h"
 
 #include <gtest/gtest.h>
 

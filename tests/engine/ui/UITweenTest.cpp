@@ -1,6 +1,6 @@
+#include "UIFixture.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UITween.h"
-#include "UIFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -24,9 +24,7 @@ constexpr float kThumb = 48.0f * 750.0f / 360.0f;
 
 UIComfortSheet* Sheet(ComfortRun& run) { return dynamic_cast<UIComfortSheet*>(run.Panel("UIComfortSheet")); }
 
-void Flip(ComfortRun& run, const char* row) {
-    run.TapPanel("UIComfortSheet", (std::string("Active/Card/") + row).c_str());
-}
+void Flip(ComfortRun& run, const char* row) { run.TapPanel("UIComfortSheet", (std::string("Active/Card/") + row).c_str()); }
 
 const char* const kSeedKeys[] = {"KeyLevel", "KeyCoin", "KeySound", "KeyShock", "KeyLanguage"};
 
@@ -59,7 +57,8 @@ TEST(ComfortSheet, OpensFromBothPanelsStoresItsOwnKeysAndKeepsThemOverARestart) 
         Flip(run, "FrameCap");
         EXPECT_FALSE(Bead::Instance()->GetInputCtrl()->IsCheckOn()) << "tap-to-collect is on, yet the tap did not collect";
         EXPECT_EQ(Sheet(run)->LabelOf("FrameCap"), "FRAME CAP: 60 FPS");
-        const engine::Text* tip = HelperFunc::FindComponent<engine::Text>(run.Panel("UIMainPanel")->GetGameObject(), "Active/Tip/Text");
+        const engine::Text* tip =
+            HelperFunc::FindComponent<engine::Text>(run.Panel("UIMainPanel")->GetGameObject(), "Active/Tip/Text");
         ASSERT_NE(tip, nullptr);
         EXPECT_EQ(tip->GetText(), "TAP TO POUR THE GLUE") << "the pour tip says what the finger does";
         Flip(run, "HoldFree");
@@ -138,7 +137,8 @@ TEST(LargerText, PanelsTextsAndButtonsGrowByAQuarterAndComeBack) {
     // A panel opened later comes up large as well.
     run.Game()->ChangeState(GameState::LevelFail);
     run.Steps(20);
-    const engine::Text* retry = HelperFunc::FindComponent<engine::Text>(run.Panel("UIFailPanel")->GetGameObject(), "Active/Continue/Text");
+    const engine::Text* retry =
+        HelperFunc::FindComponent<engine::Text>(run.Panel("UIFailPanel")->GetGameObject(), "Active/Continue/Text");
     ASSERT_NE(retry, nullptr);
     EXPECT_EQ(retry->FontSize(), 65);
 

@@ -7,8 +7,8 @@
 #include "ui/UIProgressMeter.h"
 
 #include "engine/input/Input.h"
-#include "engine/ui/Text.h"
 #include "engine/platform/HeadlessHost.h"
+#include "engine/ui/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -34,9 +34,9 @@ int IndexOf(BallMgr* roster, const Ball* ball) {
 }
 
 struct Collected {
-    std::vector<int> caught;          // roster indices of the balls in the bead before the release
+    std::vector<int> caught;           // roster indices of the balls in the bead before the release
     bool collectingAfterLift = false;  // still collecting once the first finger lifted
-    std::vector<glm::vec3> after;     // every ball's place once the drop has landed
+    std::vector<glm::vec3> after;      // every ball's place once the drop has landed
 };
 
 Collected CollectOnce(bool holdFree) {
@@ -156,7 +156,8 @@ Show RunShow(bool comfortOn) {
     step();
     if (comfortOn) lift();
     for (int i = 0; i < 17; ++i) step();
-    if (comfortOn) press(); else lift();
+    if (comfortOn) press();
+    else lift();
     step();
     if (comfortOn) lift();
     const float stopped = regions->FreezScale();

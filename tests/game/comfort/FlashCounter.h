@@ -49,9 +49,9 @@ public:
 
 private:
     struct Cell {
-        float extreme = 0.0f;  // the brightest (rising) or darkest (falling) value since the last change
+        float extreme = 0.0f;           // the brightest (rising) or darkest (falling) value since the last change
         float low = 1.0f, high = 0.0f;  // the range seen while the direction is not yet known
-        int dir = 0;           // +1 rising, -1 falling, 0 not yet known
+        int dir = 0;                    // +1 rising, -1 falling, 0 not yet known
         std::vector<int> transitions;
     };
 

@@ -33,7 +33,7 @@ struct Flicker {
     float area;        // share of the screen that changes
     int periodFrames;  // frames of one dark-and-light cycle at 60 frames a second (0: still)
     std::uint8_t light;
-    int flashes;       // the most in one second
+    int flashes;  // the most in one second
 };
 
 class FlashCounterTest : public ::testing::TestWithParam<Flicker> {};
@@ -48,16 +48,15 @@ TEST_P(FlashCounterTest, CountsOpposingChangesOverAQuarterOfTheScreen) {
     EXPECT_EQ(counter.MostFlashesInASecond(), f.flashes);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pictures, FlashCounterTest,
-    ::testing::Values(Flicker{"Still", 1.0f, 0, 255, 0},
-                      Flicker{"WholeScreenTenTimesASecond", 1.0f, 6, 255, 10},
-                      Flicker{"HalfTheScreenTwiceASecond", 0.5f, 30, 255, 2},
-                      Flicker{"AQuarterFourTimesASecond", 0.3f, 15, 255, 4},
-                      Flicker{"TooSmallAnAreaToCount", 0.2f, 6, 255, 0},
-                      // A step of 12 in 255 near black is far below a tenth of relative luminance.
-                      Flicker{"TooFaintToCount", 1.0f, 6, 12, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Pictures, FlashCounterTest,
+                         ::testing::Values(Flicker{"Still", 1.0f, 0, 255, 0},
+                                           Flicker{"WholeScreenTenTimesASecond", 1.0f, 6, 255, 10},
+                                           Flicker{"HalfTheScreenTwiceASecond", 0.5f, 30, 255, 2},
+                                           Flicker{"AQuarterFourTimesASecond", 0.3f, 15, 255, 4},
+                                           Flicker{"TooSmallAnAreaToCount", 0.2f, 6, 255, 0},
+                                           // A step of 12 in 255 near black is far below a tenth of relative luminance.
+                                           Flicker{"TooFaintToCount", 1.0f, 6, 12, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Draws every frame from the board's last stretch before the burst until the success panel's
 // confetti is over; a negative number says where the run stopped short.
@@ -88,7 +87,8 @@ int WinShowFlashes(const StoredInts& stored) {
         if (counter.Frames() > 60 * 20) return -6;
     }
     const int most = counter.MostFlashesInASecond();
-    std::printf("win show: %d frames drawn, at most %d flashes in a second over a quarter of the screen\n", counter.Frames(), most);
+    std::printf("win show: %d frames drawn, at most %d flashes in a second over a quarter of the screen\n", counter.Frames(),
+                most);
     return most;
 }
 

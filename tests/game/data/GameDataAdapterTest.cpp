@@ -207,14 +207,14 @@ TEST_P(WrittenKeyTest, EachChangeIsWrittenUnderItsEstablishedKey) {
     EXPECT_EQ(Store().GetInt(GetParam().key, -1), GetParam().value);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Changes, WrittenKeyTest,
-    ::testing::Values(WrittenKeyCase{"Level", [] { GameDataAdapter::UpgradeLevel(); }, "KeyLevel", 2},
-                      WrittenKeyCase{"Coin", [] { GameDataAdapter::AddCoin(40); }, "KeyCoin", 40},
-                      WrittenKeyCase{"Sound", [] { GameDataAdapter::SetSoundState(0); }, "KeySound", 0},
-                      WrittenKeyCase{"Shock", [] { GameDataAdapter::SetShockState(0); }, "KeyShock", 0},
-                      WrittenKeyCase{"Language", [] { GameDataAdapter::SetLanguage(7); }, "KeyLanguage", 7}),
-    [](const ::testing::TestParamInfo<WrittenKeyCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Changes, WrittenKeyTest,
+                         ::testing::Values(WrittenKeyCase{"Level", [] { GameDataAdapter::UpgradeLevel(); }, "KeyLevel", 2},
+                                           WrittenKeyCase{"Coin", [] { GameDataAdapter::AddCoin(40); }, "KeyCoin", 40},
+                                           WrittenKeyCase{"Sound", [] { GameDataAdapter::SetSoundState(0); }, "KeySound", 0},
+                                           WrittenKeyCase{"Shock", [] { GameDataAdapter::SetShockState(0); }, "KeyShock", 0},
+                                           WrittenKeyCase{"Language", [] { GameDataAdapter::SetLanguage(7); }, "KeyLanguage",
+                                                          7}),
+                         [](const ::testing::TestParamInfo<WrittenKeyCase>& info) { return std::string(info.param.name); });
 
 TEST_F(GameDataTest, FailCheckComparesTheCounters) {
     GameDataAdapter::Load();

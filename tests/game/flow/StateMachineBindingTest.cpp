@@ -208,8 +208,7 @@ public:
     std::shared_ptr<StateMachine<GameState>> fsm;
     static void FSMHandlers(FSMHandlerTable<FlowMgr>& t) {
         t.Method("GameStartEnter", &FlowMgr::GameStartEnter, FSMAttribute("GameStart", FSMActionName::Enter))
-            .Method("LevelPlayingUpdate", &FlowMgr::LevelPlayingUpdate,
-                    FSMAttribute("LevelPlaying", FSMActionName::Update));
+            .Method("LevelPlayingUpdate", &FlowMgr::LevelPlayingUpdate, FSMAttribute("LevelPlaying", FSMActionName::Update));
     }
     int playingUpdates = 0;
 

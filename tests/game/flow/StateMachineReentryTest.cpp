@@ -118,10 +118,10 @@ INSTANTIATE_TEST_SUITE_P(ExitLengths, ChangeFromTheExitsFirstPartTest, ::testing
 
 struct SelfDestroyCase {
     const char* name;
-    Stage target;        ///< the change the test asks for (A: none, the update tick destroys)
-    const char* where;   ///< the handler that destroys the owner's object
-    bool ownerHolds;     ///< the owner keeps the machine in a field as well as the runner
-    size_t changedCount; ///< how often Changed is heard: the transition ends as a plain one would
+    Stage target;         ///< the change the test asks for (A: none, the update tick destroys)
+    const char* where;    ///< the handler that destroys the owner's object
+    bool ownerHolds;      ///< the owner keeps the machine in a field as well as the runner
+    size_t changedCount;  ///< how often Changed is heard: the transition ends as a plain one would
 };
 
 class SelfDestroyTest : public StateMachineReentryTest, public ::testing::WithParamInterface<SelfDestroyCase> {};

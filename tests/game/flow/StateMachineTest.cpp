@@ -152,8 +152,8 @@ TEST_F(StateMachineTest, RequestDuringExitRoutineRedirectsTheTransition) {
     Settle();
     EXPECT_EQ(fsm->State(), Phase::B);
     EXPECT_EQ(fsm->LastState(), Phase::A);
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"A.Exit.begin", "A.Exit.end", "A.Finally", "B.Enter.begin",
-                                                 "B.Enter.end", "Changed:B"}));
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"A.Exit.begin", "A.Exit.end", "A.Finally", "B.Enter.begin", "B.Enter.end",
+                                                 "Changed:B"}));
 }
 
 TEST_F(StateMachineTest, RequestForTheLeavingStateDuringItsExitIsIgnored) {
@@ -180,8 +180,8 @@ TEST_F(StateMachineTest, TwoRequestsDuringEnterRoutineOnlyTheLastRunsAfterIt) {
     Settle();
     EXPECT_EQ(fsm->State(), Phase::A);
     EXPECT_EQ(fsm->LastState(), Phase::B);
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"A.Exit.begin", "A.Exit.end", "A.Finally", "B.Enter.begin",
-                                                 "B.Enter.end", "Changed:B", "A.Enter", "Changed:A"}));
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"A.Exit.begin", "A.Exit.end", "A.Finally", "B.Enter.begin", "B.Enter.end",
+                                                 "Changed:B", "A.Enter", "Changed:A"}));
     EXPECT_FALSE(owner->Has("C.Enter"));
 }
 
@@ -312,7 +312,7 @@ TEST_F(StateMachineTest, OwnerDestroyedMidTransitionNeverRunsItsHandlersAgain) {
     Frames(1);
     changed.Disconnect();
     engine::DestroyImmediate(owner);  // the runner stays on the object
-    Frames(10);  // under the sanitizers a resumed handler of the dead owner would be caught here
+    Frames(10);                       // under the sanitizers a resumed handler of the dead owner would be caught here
     EXPECT_EQ(fsm->Component(), nullptr);
     EXPECT_EQ(fsm->State(), Phase::C);
 }

@@ -30,7 +30,8 @@ public:
     void EnterClosed() { Journal().push_back("Door enter Closed"); }
     void ExitClosed() { Journal().push_back("Door exit Closed"); }
     void EnterOpening(engine::Animator& a) {
-        Journal().push_back(std::string("Door enter Opening with animator ") + (a.GetGameObject() == GetGameObject() ? "here" : "elsewhere"));
+        Journal().push_back(std::string("Door enter Opening with animator ") +
+                            (a.GetGameObject() == GetGameObject() ? "here" : "elsewhere"));
     }
     void UpdateOpening() { Journal().push_back("Door update Opening"); }
     void Wrong(int) { Journal().push_back("Door wrong"); }

@@ -42,7 +42,9 @@ TEST(AssetTableTest, RecordIdsAndNames) {
         int id;
         const char* name;
     };
-    const Case cases[] = {{LevelRow(), -1, "-0001"}, {LevelRow(7, ""), 7, "0007"}, {LevelRow(12345, ""), 12345, "12345"},
+    const Case cases[] = {{LevelRow(), -1, "-0001"},
+                          {LevelRow(7, ""), 7, "0007"},
+                          {LevelRow(12345, ""), 12345, "12345"},
                           {LevelRow(0, ""), 0, "0000"}};
     for (const Case& c : cases) {
         EXPECT_EQ(c.row.Id(), c.id);
@@ -62,8 +64,8 @@ TEST(AssetTableTest, ChangesAreHeardInOrder) {
     t.RemoveAt(0);
     t.Remove(LevelRow(9, "never there"));
     t.Remove(LevelRow(2, "b"));
-    EXPECT_EQ(t.heard, (std::vector<std::string>{"add 0001", "add 0002", "add 0003", "remove 0001", "add 0004",
-                                                 "remove 0003", "remove 0009", "remove 0002"}));
+    EXPECT_EQ(t.heard, (std::vector<std::string>{"add 0001", "add 0002", "add 0003", "remove 0001", "add 0004", "remove 0003",
+                                                 "remove 0009", "remove 0002"}));
     ASSERT_EQ(t.Count(), 1);
     EXPECT_EQ(t.Get(0)->Scene, "d");
     EXPECT_EQ(t.Get(1), nullptr);
@@ -106,8 +108,9 @@ TEST(AssetTableTest, IdsAndTheLookup) {
 
 TEST(AssetTableTest, LoadsFromTheStoreWithoutResourcesAndAssetPieces) {
     TempDir dir;
-    dir.Write("Assets/Tables/Levels.record.json",
-              R"({"type": "LevelTable", "value": {"_objects": [{"_id": 2, "Scene": "Level_2"}, {"_id": 6, "Scene": "Level_6"}]}})");
+    dir.Write(
+        "Assets/Tables/Levels.record.json",
+        R"({"type": "LevelTable", "value": {"_objects": [{"_id": 2, "Scene": "Level_2"}, {"_id": 6, "Scene": "Level_6"}]}})");
     engine::AssetStore store(dir.Root());
     engine::AssetStore::SetCurrent(&store);
     engine::LogCapture log;
@@ -116,7 +119,8 @@ TEST(AssetTableTest, LoadsFromTheStoreWithoutResourcesAndAssetPieces) {
     EXPECT_EQ(table->Count(), 2);
     EXPECT_EQ(table->GetById(6)->Scene, "Level_6");
     EXPECT_EQ(table->GetNextId(), 7);
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "Loading Database at path (Assets/Resources/Tables/) with name Levels.asset"));
+    EXPECT_TRUE(
+        log.Contains(engine::LogLevel::Info, "Loading Database at path (Assets/Resources/Tables/) with name Levels.asset"));
     EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "All GOOD!"));
     // The store shares the table: a second load sees the change.
     table->Add(LevelRow(7, "Level_7"));

@@ -24,10 +24,8 @@ TEST_F(ChanceRollTest, WeightsDecideHowOftenAndZeroNeverWins) {
         std::vector<float> shares;  // expected share of each index
     };
     const Case cases[] = {
-        {{1, 0, 3}, {0.25f, 0, 0.75f}},
-        {{0, 1}, {0, 1}},  // a draw of 0 would fall in [0, 0] of the empty first entry
-        {{0, 0, 2, 0}, {0, 0, 1, 0}},
-        {{1, 1, 1, 1}, {0.25f, 0.25f, 0.25f, 0.25f}},
+        {{1, 0, 3}, {0.25f, 0, 0.75f}}, {{0, 1}, {0, 1}},  // a draw of 0 would fall in [0, 0] of the empty first entry
+        {{0, 0, 2, 0}, {0, 0, 1, 0}},   {{1, 1, 1, 1}, {0.25f, 0.25f, 0.25f, 0.25f}},
         {{5, -1, 5}, {0.5f, 0, 0.5f}},  // a negative weight counts as none
     };
     constexpr int rolls = 8000;
@@ -105,7 +103,8 @@ TEST(RandomHelperTest, EmptyRangesGiveMinAndStillStep) {
     EXPECT_EQ(RandomHelper::Range(9, 2), 9);
     EXPECT_EQ(RandomHelper::Range(2.5f, 2.5f), 2.5f);
     EXPECT_EQ(RandomHelper::Range(int64_t{7}, int64_t{-7}), 7);
-    EXPECT_EQ(RandomHelper::seed, RandomHelper::CalSeed(RandomHelper::CalSeed(RandomHelper::CalSeed(RandomHelper::CalSeed(42)))));
+    EXPECT_EQ(RandomHelper::seed,
+              RandomHelper::CalSeed(RandomHelper::CalSeed(RandomHelper::CalSeed(RandomHelper::CalSeed(42)))));
     // A span that wraps past the 32-bit range counts as empty.
     EXPECT_EQ(RandomHelper::Range(-2'000'000'000, 2'000'000'000), -2'000'000'000);
 }
@@ -164,7 +163,7 @@ TEST(ColorHelperTest, WeightedMeanIsOpaque) {
         {{red, blue}, {3, 1}, {0.75f, 0, 0.25f, 1}},
         {{red, blue}, {2, -1}, {2, 0, -1, 1}},  // weights outside 0 to 1 extrapolate
         {{white}, {0.5f}, {1, 1, 1, 1}},
-        {{red}, {1, 3}, {0.25f, 0, 0, 1}},      // every weight counts toward the total
+        {{red}, {1, 3}, {0.25f, 0, 0, 1}},  // every weight counts toward the total
         {{}, {1}, {0, 0, 0, 1}},
     };
     for (const Case& c : cases) {

@@ -56,9 +56,10 @@ TEST_F(SceneToolsTest, PathsAndChildrenByName) {
     EXPECT_EQ(HostHelper::GetChildByName(panel->GetTransform(), ""), nullptr);
     EXPECT_EQ(HostHelper::InstantiateToRoot(nullptr, "x"), nullptr);
     EXPECT_EQ(HostHelper::InstantiateToRoot(panel, ""), nullptr);
-    for (const char* m : {"HostHelper GetTransformPath trans is null!", "HostHelper GetTransFromPath path is null or empty!",
-                          "HostHelper GetChildByName parentTr is null!", "HostHelper GetChildByName childName is null or empty!",
-                          "HostHelper InstantiateToRoot mould is null!", "HostHelper InstantiateToRoot name is null or empty!"})
+    for (const char* m :
+         {"HostHelper GetTransformPath trans is null!", "HostHelper GetTransFromPath path is null or empty!",
+          "HostHelper GetChildByName parentTr is null!", "HostHelper GetChildByName childName is null or empty!",
+          "HostHelper InstantiateToRoot mould is null!", "HostHelper InstantiateToRoot name is null or empty!"})
         EXPECT_TRUE(log.Contains(LogLevel::Error, m)) << m;
 }
 
@@ -158,9 +159,12 @@ TEST(SceneTools, NumbersAndFractions) {
         Texts reduced, unreduced;
     };
     const Case cases[] = {
-        {0.5, {"1", "2"}, {"05", "10"}},       {2, {"2", "1"}, {"2", "1"}},
-        {0.75, {"3", "4"}, {"075", "100"}},    {0.25, {"1", "4"}, {"025", "100"}},
-        {1.2, {"6", "5"}, {"12", "10"}},       {1.5e20, {"150000000000000000000", "1"}, {"150000000000000000000", "1"}},
+        {0.5, {"1", "2"}, {"05", "10"}},
+        {2, {"2", "1"}, {"2", "1"}},
+        {0.75, {"3", "4"}, {"075", "100"}},
+        {0.25, {"1", "4"}, {"025", "100"}},
+        {1.2, {"6", "5"}, {"12", "10"}},
+        {1.5e20, {"150000000000000000000", "1"}, {"150000000000000000000", "1"}},
         {0.1000000000000001, {"1000000000000001", "10000000000000000"}, {"01000000000000001", "10000000000000000"}},
     };
     for (const Case& c : cases) {
@@ -187,7 +191,8 @@ TEST(SceneTools, RectanglesSidesAndShuffles) {
         glm::vec2 pos;
         bool inside;
     };
-    for (const Case& c : {Case{{0, 0}, true}, Case{{10, -5}, true}, Case{{10.1f, 0}, false}, Case{{5, 0.1f}, false}, Case{{5, -5.1f}, false}})
+    for (const Case& c :
+         {Case{{0, 0}, true}, Case{{10, -5}, true}, Case{{10.1f, 0}, false}, Case{{5, 0.1f}, false}, Case{{5, -5.1f}, false}})
         EXPECT_EQ(HelperFunc::IsIn2DRect(c.pos, {0, 0}, 10, 5), c.inside) << c.pos.x << "," << c.pos.y;
 
     engine::Engine engine;
@@ -245,14 +250,17 @@ TEST(SceneTools, DatedMarksInTheSettingsStore) {
 TEST(SceneTools, AnimationEventsAddedAtAFractionOfTheClip) {
     struct Heard : public engine::Behaviour, public engine::AnimationEventReceiver {
         Texts calls;
-        void OnAnimationEvent(std::string_view f, std::string_view d) override { calls.push_back(std::string(f) + "(" + std::string(d) + ")"); }
+        void OnAnimationEvent(std::string_view f, std::string_view d) override {
+            calls.push_back(std::string(f) + "(" + std::string(d) + ")");
+        }
     };
     engine::Engine engine;
     GameObject* go = GameObject::Create("Logo");
     auto* heard = go->AddComponent<Heard>();
     auto* animator = go->AddComponent<engine::Animator>();
     animator->SetController(engine::AnimatorController::Parse(
-        R"({"clips": {"Spin": {"length": 2, "curves": []}}, "layers": [{"name": "L", "states": [{"name": "S", "clip": "Spin"}]}]})", "t"));
+        R"({"clips": {"Spin": {"length": 2, "curves": []}}, "layers": [{"name": "L", "states": [{"name": "S", "clip": "Spin"}]}]})",
+        "t"));
     HelperFunc::AddAnimationEvent(animator, "Spin", "OnHalf", 0.5f, "mid");
     HelperFunc::AddAnimationEvent(animator, "Missing", "Never", 0.5f, "");
     animator->Advance(0.9f);

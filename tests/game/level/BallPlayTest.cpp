@@ -302,11 +302,12 @@ constexpr Axis kLow{Axis::Low}, kHigh{Axis::High};
 // With Level_1's bead, 100 pixels right move 0.85 along x and 100 up move 1.02 along z.
 INSTANTIATE_TEST_SUITE_P(
     Moves, BeadDrag,
-    ::testing::Values(DragCase{"RightAndUp", {{425, 700}, {475, 800}}, {Axis::At, 0.85f}, {Axis::At, 1.02f}},
-                      DragCase{"PastTheRightCornerStillFollowsAlongZ", {{975, 700}, {975, 600}}, kHigh, {Axis::At, -1.02f}},
-                      DragCase{"FarOutsideTheWindow", {{-kHuge, -kHuge}}, kLow, kLow},
-                      DragCase{"InfiniteTwiceMovesOnceThenIsUndefinedAndIgnored", {{kInf, 700}, {kInf, 700}}, kHigh, {Axis::At, 0.0f}},
-                      DragCase{"NotANumberIsIgnored", {{kNaN, kNaN}, {425, 700}}, {Axis::At, 0.0f}, {Axis::At, 0.0f}}),
+    ::testing::Values(
+        DragCase{"RightAndUp", {{425, 700}, {475, 800}}, {Axis::At, 0.85f}, {Axis::At, 1.02f}},
+        DragCase{"PastTheRightCornerStillFollowsAlongZ", {{975, 700}, {975, 600}}, kHigh, {Axis::At, -1.02f}},
+        DragCase{"FarOutsideTheWindow", {{-kHuge, -kHuge}}, kLow, kLow},
+        DragCase{"InfiniteTwiceMovesOnceThenIsUndefinedAndIgnored", {{kInf, 700}, {kInf, 700}}, kHigh, {Axis::At, 0.0f}},
+        DragCase{"NotANumberIsIgnored", {{kNaN, kNaN}, {425, 700}}, {Axis::At, 0.0f}, {Axis::At, 0.0f}}),
     [](const ::testing::TestParamInfo<DragCase>& info) { return std::string(info.param.label); });
 
 TEST_F(BallPlay, APressOnTheLevelPanelMovesNothingAndCatchesNothing) {

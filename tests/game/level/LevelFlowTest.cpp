@@ -47,9 +47,9 @@ struct SliderEar : Tool::IEventListener<UISetSliderValue>, Tool::IEventListener<
 // ---- the win test ---------------------------------------------------------------------------
 
 struct TimingCase {
-    float frame;           // seconds per frame
-    int framesToWin;       // frame of play in which the won level enters None
-    float carryAfterWin;   // what the accumulator keeps
+    float frame;          // seconds per frame
+    int framesToWin;      // frame of play in which the won level enters None
+    float carryAfterWin;  // what the accumulator keeps
 };
 
 class WinTestTiming : public ::testing::TestWithParam<TimingCase> {};
@@ -75,8 +75,8 @@ TEST_P(WinTestTiming, AWonLevelIsReportedAtTheFirstWholeSecondOfPlay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FrameLengths, WinTestTiming,
-                         ::testing::Values(TimingCase{0.7f, 2, 0.4f}, TimingCase{0.4f, 3, 0.2f},
-                                           TimingCase{0.25f, 4, 0.0f}, TimingCase{1.5f, 1, 0.5f}),
+                         ::testing::Values(TimingCase{0.7f, 2, 0.4f}, TimingCase{0.4f, 3, 0.2f}, TimingCase{0.25f, 4, 0.0f},
+                                           TimingCase{1.5f, 1, 0.5f}),
                          [](const ::testing::TestParamInfo<TimingCase>& info) {
                              return "Frames" + std::to_string(static_cast<int>(info.param.frame * 1000)) + "ms";
                          });
@@ -177,12 +177,14 @@ TEST(WinShow, RunsFromTheWinToLevelWinWithTheBoardTurnedExactlyOnce) {
     Transform* eye = Camera::Main()->GetTransform();
     Transform* target = eye->GetChild(0);
     glm::vec3 targetAtArrival{}, cameraBefore{};
-    ASSERT_TRUE(run.RunUntil([&] {
-        if (run.State() == GameState::Rotate) return true;
-        targetAtArrival = target->Position();
-        cameraBefore = eye->Position();
-        return false;
-    }, 10.0));
+    ASSERT_TRUE(run.RunUntil(
+        [&] {
+            if (run.State() == GameState::Rotate) return true;
+            targetAtArrival = target->Position();
+            cameraBefore = eye->Position();
+            return false;
+        },
+        10.0));
     EXPECT_LT(glm::length(board->Position() - targetAtArrival), 0.1f);
     EXPECT_TRUE(GameObject::Find("Main Camera/ShowTarget/Boom")->ActiveSelf());
     const glm::quat turnStart = board->Rotation();
@@ -273,15 +275,13 @@ TEST_P(LevelCycle, UnloadsTheLevelPlayedAndLoadsTheNextOneOfTheCycle) {
     EXPECT_FALSE(run.Game()->IsGameOver());
 }
 
-INSTANTIATE_TEST_SUITE_P(RetryAndNext, LevelCycle,
-                         ::testing::Values(CycleCase{3, true, "Level_3", "Level_3", 3},
-                                           CycleCase{6, false, "Level_6", "Level_1", 7},
-                                           CycleCase{12, false, "Level_6", "Level_1", 13},
-                                           CycleCase{1, false, "Level_1", "Level_2", 2}),
-                         [](const ::testing::TestParamInfo<CycleCase>& info) {
-                             return std::string(info.param.retry ? "Retry" : "Next") + "From" +
-                                    std::to_string(info.param.storedLevel);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    RetryAndNext, LevelCycle,
+    ::testing::Values(CycleCase{3, true, "Level_3", "Level_3", 3}, CycleCase{6, false, "Level_6", "Level_1", 7},
+                      CycleCase{12, false, "Level_6", "Level_1", 13}, CycleCase{1, false, "Level_1", "Level_2", 2}),
+    [](const ::testing::TestParamInfo<CycleCase>& info) {
+        return std::string(info.param.retry ? "Retry" : "Next") + "From" + std::to_string(info.param.storedLevel);
+    });
 
 TEST(LevelCycle, RequestingLevelStartDuringLevelStartLoadsNothingMore) {
     LevelRun run;

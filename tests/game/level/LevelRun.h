@@ -5,8 +5,8 @@
 #include "support/PanelPointing.h"
 #include "support/TempDir.h"
 
-#include "level/GameMgr.h"
 #include "helpers/HelperFunc.h"
+#include "level/GameMgr.h"
 #include "play/Ball.h"
 #include "play/BallMgr.h"
 #include "play/Bead.h"
@@ -47,8 +47,8 @@ struct RunSetup {
     std::map<std::string, int> stored;  // switches stored before the game starts (the level, ...)
     std::string dataDir;                // the settings folder; a fresh temporary one when empty
     std::string storeRoot = StoreRoot();
-    std::optional<glm::ivec2> screen;   // the window's size in pixels (the design 750 x 1334 otherwise)
-    bool drawn = false;                 // draws every frame offscreen, as the program does for pictures
+    std::optional<glm::ivec2> screen;  // the window's size in pixels (the design 750 x 1334 otherwise)
+    bool drawn = false;                // draws every frame offscreen, as the program does for pictures
 };
 
 class LevelRun {

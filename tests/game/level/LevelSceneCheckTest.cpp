@@ -84,11 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         MissingCase{"BallMgr", [](json& l) { RemoveChild(l, "BallMgr"); }, "BallMgr"},
         MissingCase{"RegionMgr", [](json& l) { RemoveChild(l, "RegionMgr"); }, "RegionMgr"},
-        MissingCase{"Bead",
-                    [](json& l) {
-                        RemoveChild(l, "Bead");
-                    },
-                    "Bead"},
+        MissingCase{"Bead", [](json& l) { RemoveChild(l, "Bead"); }, "Bead"},
         MissingCase{"RightRegion",
                     [](json& l) {
                         RemoveChild(Child(l, "BoardRoot"), "RegionRight");

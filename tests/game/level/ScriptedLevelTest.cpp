@@ -12,8 +12,8 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/HostOptions.h"
-#include "engine/platform/Vibrator.h"
 #include "engine/platform/SettingsStore.h"
+#include "engine/platform/Vibrator.h"
 
 #include <gtest/gtest.h>
 
@@ -78,37 +78,39 @@ TEST(ScriptedLevel, AFingerWinsLevelOneAndTheShowRunsToTheNextLevel) {
     float turnedAtWin = -1.0f;
     int awakeAfterRain = -1;
     SoundsHeard sounds;
-    ASSERT_TRUE(run.RunUntil([&] {
-        const GameState now = run.State();
-        sounds.Listen(now);
-        if (states.empty() || states.back() != now) {
-            states.push_back(now);
-            times.push_back(run.Host().HostTime());
-            // None is also the state before the first; the win's None comes after play.
-            if (now == GameState::None && states.size() > 1) {
-                BallMgr* roster = BallMgr::Instance();
-                sortedLeft = roster->CurBallCount(BallType::Left);
-                sortedRight = roster->CurBallCount(BallType::Right);
-                for (const BallDataItem& row : roster->BallDataItems())
-                    (row.BallType == BallType::Left ? neededLeft : neededRight) =
-                        static_cast<int>(std::ceil(BallMgr::CompletePercent * static_cast<float>(row.BallCount)));
-            }
-            if (now == GameState::LevelWin) turnedAtWin = run.Game()->RotateAngle();
-        }
-        // The fill rains from 0.5 s to 1.2 s after the win; its piles sleep within a few seconds.
-        if (!times.empty() && states.back() == GameState::Freez && awakeAfterRain < 0 &&
-            run.Host().HostTime() - times[3] >= 6.0)
-            awakeAfterRain = Physics::World().AwakeCount();
-        // Every ball the bead takes in is of the kind it collects at that moment.
-        if (Bead* bead = run.FindObjectInLevel<Bead>(); bead && now == GameState::LevelPlaying)
-            for (const auto& ref : bead->HeldBalls())
-                if (Ball* ball = ref.Get(); ball && caught.insert(ball).second) {
-                    ++caughtOf[ball->BallType()];
-                    wrongKind += ball->BallType() != bead->CurBallType();
+    ASSERT_TRUE(run.RunUntil(
+        [&] {
+            const GameState now = run.State();
+            sounds.Listen(now);
+            if (states.empty() || states.back() != now) {
+                states.push_back(now);
+                times.push_back(run.Host().HostTime());
+                // None is also the state before the first; the win's None comes after play.
+                if (now == GameState::None && states.size() > 1) {
+                    BallMgr* roster = BallMgr::Instance();
+                    sortedLeft = roster->CurBallCount(BallType::Left);
+                    sortedRight = roster->CurBallCount(BallType::Right);
+                    for (const BallDataItem& row : roster->BallDataItems())
+                        (row.BallType == BallType::Left ? neededLeft : neededRight) =
+                            static_cast<int>(std::ceil(BallMgr::CompletePercent * static_cast<float>(row.BallCount)));
                 }
-        return GameDataAdapter::RealLevel() == 2 && run.LevelScene() && run.LevelScene()->Name() == "Level_2" &&
-               run.AllSpawned();
-    }, 40.0));
+                if (now == GameState::LevelWin) turnedAtWin = run.Game()->RotateAngle();
+            }
+            // The fill rains from 0.5 s to 1.2 s after the win; its piles sleep within a few seconds.
+            if (!times.empty() && states.back() == GameState::Freez && awakeAfterRain < 0 &&
+                run.Host().HostTime() - times[3] >= 6.0)
+                awakeAfterRain = Physics::World().AwakeCount();
+            // Every ball the bead takes in is of the kind it collects at that moment.
+            if (Bead* bead = run.FindObjectInLevel<Bead>(); bead && now == GameState::LevelPlaying)
+                for (const auto& ref : bead->HeldBalls())
+                    if (Ball* ball = ref.Get(); ball && caught.insert(ball).second) {
+                        ++caughtOf[ball->BallType()];
+                        wrongKind += ball->BallType() != bead->CurBallType();
+                    }
+            return GameDataAdapter::RealLevel() == 2 && run.LevelScene() && run.LevelScene()->Name() == "Level_2" &&
+                   run.AllSpawned();
+        },
+        40.0));
 
     const std::vector<GameState> expected{GameState::GameStart, GameState::LevelStart, GameState::LevelPlaying,
                                           GameState::None,      GameState::Freez,      GameState::Show,
@@ -133,8 +135,10 @@ TEST(ScriptedLevel, AFingerWinsLevelOneAndTheShowRunsToTheNextLevel) {
     EXPECT_EQ(std::count(phone.buzzes.begin(), phone.buzzes.end(), 1000), 1);
     // Each cue at its moment: catching, letting go and the kind button's click in play, the pour while
     // the glue rises, the win with the win.
-    const std::map<std::string, GameState> cues{{"catch", GameState::LevelPlaying}, {"drop", GameState::LevelPlaying},
-                                                {"pour", GameState::Freez},         {"win", GameState::LevelWin},
+    const std::map<std::string, GameState> cues{{"catch", GameState::LevelPlaying},
+                                                {"drop", GameState::LevelPlaying},
+                                                {"pour", GameState::Freez},
+                                                {"win", GameState::LevelWin},
                                                 {"click", GameState::LevelPlaying}};
     for (const auto& [clip, state] : cues) {
         ASSERT_TRUE(sounds.firstIn.count(clip)) << clip << " never sounded";
@@ -153,19 +157,21 @@ TEST(ScriptedLevel, AFingerThatDropsHalfAKindOffTheBoardLosesAndRetriesTheSameLe
     std::vector<GameState> states;
     int handleLost = -1, leftAtLoss = -1, spawned = 0;
     SoundsHeard sounds;
-    ASSERT_TRUE(run.RunUntil([&] {
-        const GameState now = run.State();
-        sounds.Listen(now);
-        if (states.empty() || states.back() != now) {
-            states.push_back(now);
-            if (now == GameState::LevelFail) {
-                handleLost = run.LevelScene()->Handle();
-                leftAtLoss = BallMgr::Instance()->CurPlaneCount(BallType::Left);
-                spawned = BallMgr::Instance()->OriginCount(BallType::Left);
+    ASSERT_TRUE(run.RunUntil(
+        [&] {
+            const GameState now = run.State();
+            sounds.Listen(now);
+            if (states.empty() || states.back() != now) {
+                states.push_back(now);
+                if (now == GameState::LevelFail) {
+                    handleLost = run.LevelScene()->Handle();
+                    leftAtLoss = BallMgr::Instance()->CurPlaneCount(BallType::Left);
+                    spawned = BallMgr::Instance()->OriginCount(BallType::Left);
+                }
             }
-        }
-        return handleLost >= 0 && now == GameState::LevelStart && run.AllSpawned();
-    }, 30.0));
+            return handleLost >= 0 && now == GameState::LevelStart && run.AllSpawned();
+        },
+        30.0));
     const std::vector<GameState> expected{GameState::GameStart, GameState::LevelStart, GameState::LevelPlaying,
                                           GameState::LevelFail, GameState::LevelStart};
     EXPECT_EQ(states, expected);

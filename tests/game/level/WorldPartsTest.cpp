@@ -45,15 +45,18 @@ TEST_F(LevelParts, BallsOfAKindSpawnJustAboveTheSpawnPointsOfTheOtherKindsRegion
         }
     }
     // A kind gets one ball more than its row's count: the test follows the spawn.
-    for (const BallDataItem& row : roster->BallDataItems())
-        EXPECT_EQ(roster->OriginCount(row.BallType), row.BallCount + 1);
+    for (const BallDataItem& row : roster->BallDataItems()) EXPECT_EQ(roster->OriginCount(row.BallType), row.BallCount + 1);
 }
 
 TEST(LevelSpawn, EachKindSpawnsInBatchesOfTenTwoFramesApart) {
     LevelRun run;
     run.LoadMain();
-    ASSERT_TRUE(run.RunUntil([&] { return run.LevelScene() && run.FindObjectInLevel<BallMgr>() &&
-                                          run.FindObjectInLevel<BallMgr>()->OriginCount(BallType::Left) > 0; }, 3.0));
+    ASSERT_TRUE(run.RunUntil(
+        [&] {
+            return run.LevelScene() && run.FindObjectInLevel<BallMgr>() &&
+                   run.FindObjectInLevel<BallMgr>()->OriginCount(BallType::Left) > 0;
+        },
+        3.0));
     BallMgr* roster = run.FindObjectInLevel<BallMgr>();
     const int spawned = roster->BallDataItems()[0].BallCount + 1;
     std::vector<int> counts{roster->OriginCount(BallType::Left)};

@@ -46,10 +46,13 @@ TEST_P(AnalyticsKeysTest, LaterSourcesOverrideEarlierOnes) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sources, AnalyticsKeysTest,
-    ::testing::Values(KeysCase{"AssetOnlyKeepsEvents", nullptr, nullptr, nullptr, false, "https://sandbox-api.gameanalytics.com", kSandboxSecret},
-                      KeysCase{"DataFolderNamesTheCollector", "http://127.0.0.1:1", nullptr, nullptr, true, "http://127.0.0.1:1", kSandboxSecret},
-                      KeysCase{"EnvironmentWins", "http://127.0.0.1:1", "http://127.0.0.1:2", "other-secret", true, "http://127.0.0.1:2", "other-secret"},
-                      KeysCase{"NotAWebAddress", "file:///etc/passwd", nullptr, nullptr, false, "file:///etc/passwd", kSandboxSecret}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sources, AnalyticsKeysTest,
+                         ::testing::Values(KeysCase{"AssetOnlyKeepsEvents", nullptr, nullptr, nullptr, false,
+                                                    "https://sandbox-api.gameanalytics.com", kSandboxSecret},
+                                           KeysCase{"DataFolderNamesTheCollector", "http://127.0.0.1:1", nullptr, nullptr, true,
+                                                    "http://127.0.0.1:1", kSandboxSecret},
+                                           KeysCase{"EnvironmentWins", "http://127.0.0.1:1", "http://127.0.0.1:2",
+                                                    "other-secret", true, "http://127.0.0.1:2", "other-secret"},
+                                           KeysCase{"NotAWebAddress", "file:///etc/passwd", nullptr, nullptr, false,
+                                                    "file:///etc/passwd", kSandboxSecret}),
+                         [](const auto& info) { return std::string(info.param.name); });

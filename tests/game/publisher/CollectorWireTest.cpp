@@ -54,12 +54,12 @@ TEST_P(EventIdTest, CollectorTakesTheId) {
     EXPECT_EQ(IsValidEventId(c.id, c.maxParts), c.valid) << c.id;
 }
 
-INSTANTIATE_TEST_SUITE_P(Ids, EventIdTest,
-                         ::testing::Values(IdCase{"Level_0007", 3, true}, IdCase{"Level_-3", 3, true},
-                                           IdCase{"Time:Level_0007", 5, true}, IdCase{"a:b:c:d:e", 5, true},
-                                           IdCase{"a:b:c:d:e:f", 5, false}, IdCase{"", 5, false},
-                                           IdCase{"Time::Level", 5, false}, IdCase{"Level_0007:", 5, false},
-                                           IdCase{"Lével", 5, false}, IdCase{"x\"y", 5, false},
-                                           IdCase{"0123456789012345678901234567890123456789012345678901234567890123", 1, true},
-                                           IdCase{"01234567890123456789012345678901234567890123456789012345678901234", 1, false}),
-                         [](const auto& info) { return "Case" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(
+    Ids, EventIdTest,
+    ::testing::Values(IdCase{"Level_0007", 3, true}, IdCase{"Level_-3", 3, true}, IdCase{"Time:Level_0007", 5, true},
+                      IdCase{"a:b:c:d:e", 5, true}, IdCase{"a:b:c:d:e:f", 5, false}, IdCase{"", 5, false},
+                      IdCase{"Time::Level", 5, false}, IdCase{"Level_0007:", 5, false}, IdCase{"Lével", 5, false},
+                      IdCase{"x\"y", 5, false},
+                      IdCase{"0123456789012345678901234567890123456789012345678901234567890123", 1, true},
+                      IdCase{"01234567890123456789012345678901234567890123456789012345678901234", 1, false}),
+    [](const auto& info) { return "Case" + std::to_string(info.index); });

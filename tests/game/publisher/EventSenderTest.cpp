@@ -10,9 +10,9 @@
 
 #include <sqlite3.h>
 
-#include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
 
 using GameAnalyticsSDK::EventQueue;
 using GameAnalyticsSDK::EventSender;
@@ -26,10 +26,19 @@ constexpr const char* kSecret = "16813a12f718bc5c620f56944e1abc3ea13ccbac";
 
 // A design event with every field the collector requires; its id carries a sequence number.
 std::string Event(int n) {
-    nlohmann::json e = {{"category", "design"}, {"event_id", "Test:" + std::to_string(n)}, {"v", 2}, {"user_id", "u"},
-                        {"client_ts", 1700000000}, {"sdk_version", "rest api v2"}, {"os_version", "linux 6.1"},
-                        {"manufacturer", "unknown"}, {"device", "unknown"}, {"platform", "linux"},
-                        {"session_id", "00000000-0000-4000-8000-000000000000"}, {"session_num", 1}, {"build", "1.0.0"}};
+    nlohmann::json e = {{"category", "design"},
+                        {"event_id", "Test:" + std::to_string(n)},
+                        {"v", 2},
+                        {"user_id", "u"},
+                        {"client_ts", 1700000000},
+                        {"sdk_version", "rest api v2"},
+                        {"os_version", "linux 6.1"},
+                        {"manufacturer", "unknown"},
+                        {"device", "unknown"},
+                        {"platform", "linux"},
+                        {"session_id", "00000000-0000-4000-8000-000000000000"},
+                        {"session_num", 1},
+                        {"build", "1.0.0"}};
     return e.dump();
 }
 

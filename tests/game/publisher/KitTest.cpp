@@ -205,17 +205,24 @@ TEST_F(KitTest, LevelHandleNamesEveryCustomEventAfterItsLevel) {
     {
         KitHost kit(data, collector.Endpoint());
         kit.Setup();
-        LarkspinSDK::Analytics()->GetLevel(-3).Score(40).Progression(50).EarnMoney(5, 120).Reset().Skip().CustomEvent("Hint").CustomEvent(
-            "Hint", 2.5f);
+        LarkspinSDK::Analytics()
+            ->GetLevel(-3)
+            .Score(40)
+            .Progression(50)
+            .EarnMoney(5, 120)
+            .Reset()
+            .Skip()
+            .CustomEvent("Hint")
+            .CustomEvent("Hint", 2.5f);
         LarkspinSDK::Analytics()->GetLevel(12345).ProgressionStart();
         kit.Host().RunFrames(1);
     }
     auto design = Design();
     ASSERT_GE(design.size(), 8u);
     std::vector<nlohmann::json> custom(design.end() - 8, design.end());
-    EXPECT_EQ(EventIds(custom), (std::vector<std::string>{"Level_-3", "Progression:Level_-3", "ClaimableMoney:Level_-3",
-                                                          "TotalMoney:Level_-3", "Level_-3", "Skip:Level_-3", "Level_-3:Hint",
-                                                          "Level_-3:Hint"}));
+    EXPECT_EQ(EventIds(custom),
+              (std::vector<std::string>{"Level_-3", "Progression:Level_-3", "ClaimableMoney:Level_-3", "TotalMoney:Level_-3",
+                                        "Level_-3", "Skip:Level_-3", "Level_-3:Hint", "Level_-3:Hint"}));
     std::vector<double> values;
     for (const auto& e : custom) values.push_back(e.value("value", -1.0));
     EXPECT_EQ(values, (std::vector<double>{40, 50, 5, 120, 0, 0, -1, 2.5}));

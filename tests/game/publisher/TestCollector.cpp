@@ -80,14 +80,16 @@ bool ReadUntil(int fd, std::string& data, const std::function<bool()>& enough, c
 }
 
 std::string Response(int status, const char* text, const std::string& body, const std::string& extra = {}) {
-    return "HTTP/1.1 " + std::to_string(status) + " " + text + "\r\nContent-Type: application/json\r\nContent-Length: " +
-           std::to_string(body.size()) + "\r\n" + extra + "Connection: close\r\n\r\n" + body;
+    return "HTTP/1.1 " + std::to_string(status) + " " + text +
+           "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) + "\r\n" + extra +
+           "Connection: close\r\n\r\n" + body;
 }
 }  // namespace
 
 const std::vector<std::string>& TestCollector::RequiredFields() {
-    static const std::vector<std::string> fields = {"v", "user_id", "client_ts", "sdk_version", "os_version", "manufacturer",
-                                                    "device", "platform", "session_id", "session_num", "build", "category"};
+    static const std::vector<std::string> fields = {"v",          "user_id",      "client_ts", "sdk_version",
+                                                    "os_version", "manufacturer", "device",    "platform",
+                                                    "session_id", "session_num",  "build",     "category"};
     return fields;
 }
 
@@ -100,8 +102,8 @@ TestCollector::TestCollector(std::string gameKey, std::string secretKey)
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     addr.sin_port = 0;
-    bind(_listen, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    listen(_listen, 16);
+    // A collector that could not listen shows as port 0, which every request to it then fails on.
+    if (bind(_listen, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || listen(_listen, 16) != 0) return;
     socklen_t len = sizeof addr;
     getsockname(_listen, reinterpret_cast<sockaddr*>(&addr), &len);
     _port = ntohs(addr.sin_port);
@@ -116,7 +118,7 @@ TestCollector::~TestCollector() {
 
 std::string TestCollector::Endpoint() const { return "http://127.0.0.1:" + std::to_string(_port); }
 
-void TestCollector::Script(const std::string& route, std::vector<Answer> answers) {
+void TestCollector::Script(const std::string& route, const std::vector<Answer>& answers) {
     std::lock_guard lock(_mutex);
     auto& q = _script[route];
     for (Answer a : answers) q.push_back(a);
@@ -173,7 +175,9 @@ void TestCollector::Serve() {
 
 void TestCollector::Handle(int client) {
     std::string data;
-    if (!ReadUntil(client, data, [&] { return data.find("\r\n\r\n") != std::string::npos; }, _stop)) return;
+    if (!ReadUntil(
+            client, data, [&] { return data.find("\r\n\r\n") != std::string::npos; }, _stop))
+        return;
     size_t headEnd = data.find("\r\n\r\n");
     std::string head = data.substr(0, headEnd);
     // Request line: POST /v2/<game key>/<route> HTTP/1.1
@@ -193,7 +197,9 @@ void TestCollector::Handle(int client) {
         at = next;
     }
     size_t length = headers.count("content-length") ? std::stoul(headers["content-length"]) : 0;
-    if (!ReadUntil(client, data, [&] { return data.size() >= headEnd + 4 + length; }, _stop)) return;
+    if (!ReadUntil(
+            client, data, [&] { return data.size() >= headEnd + 4 + length; }, _stop))
+        return;
     std::string raw = data.substr(headEnd + 4, length);
 
     Request r;
@@ -229,21 +235,27 @@ void TestCollector::Handle(int client) {
     if (!r.problem.empty()) return SendAll(client, Response(400, "Bad Request", nlohmann::json({{"error", r.problem}}).dump()));
     switch (r.answer) {
         case Answer::Ok: {
-            std::string body = r.route == "init"
-                                   ? nlohmann::json({{"enabled", true}, {"server_ts", static_cast<int64_t>(std::time(nullptr))}, {"flags", nlohmann::json::array()}}).dump()
-                                   : "{}";
+            std::string body = r.route == "init" ? nlohmann::json({{"enabled", true},
+                                                                   {"server_ts", static_cast<int64_t>(std::time(nullptr))},
+                                                                   {"flags", nlohmann::json::array()}})
+                                                       .dump()
+                                                 : "{}";
             return SendAll(client, Response(200, "OK", body));
         }
         case Answer::BadRequest:
-            return SendAll(client, Response(400, "Bad Request", R"({"errors":[{"error_type":"not_in_range","path":"/event_id"}]})"));
+            return SendAll(client,
+                           Response(400, "Bad Request", R"({"errors":[{"error_type":"not_in_range","path":"/event_id"}]})"));
         case Answer::ServerError: return SendAll(client, Response(500, "Internal Server Error", "{}"));
         case Answer::Silent: {
             std::string rest;
-            ReadUntil(client, rest, [] { return false; }, _stop);  // until the client gives up
+            ReadUntil(
+                client, rest, [] { return false; }, _stop);  // until the client gives up
             return;
         }
         case Answer::NotJson:
-            return SendAll(client, "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: 21\r\nConnection: close\r\n\r\n<html>portal</html>\r\n");
+            return SendAll(client,
+                           "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: 21\r\nConnection: "
+                           "close\r\n\r\n<html>portal</html>\r\n");
         case Answer::Endless: {
             SendAll(client, "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 1000000000\r\n\r\n[");
             std::string chunk(65536, ' ');

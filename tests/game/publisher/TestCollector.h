@@ -26,13 +26,15 @@ public:
         Redirect,     ///< 302 to another host
     };
 
-    struct Request {
-        std::string route;      // "init" or "events"
+    // Its implicit moves move strings and a JSON value, which do not throw; the check cannot tell
+    // through the JSON library's invariant assertions.
+    struct Request {        // NOLINT(bugprone-exception-escape)
+        std::string route;  // "init" or "events"
         std::string gameKey;
-        bool gzip = false;      // Content-Encoding: gzip and a body that inflates
+        bool gzip = false;  // Content-Encoding: gzip and a body that inflates
         bool signedRight = false;
-        nlohmann::json body;    // the inflated JSON (discarded when it does not parse)
-        std::string problem;    // why the collector refused it, empty when it was valid
+        nlohmann::json body;  // the inflated JSON (discarded when it does not parse)
+        std::string problem;  // why the collector refused it, empty when it was valid
         Answer answer = Answer::Ok;
     };
 
@@ -44,7 +46,7 @@ public:
     /// "http://127.0.0.1:<port>".
     std::string Endpoint() const;
     /// Answers for the next requests to a route, in order; after them, Ok.
-    void Script(const std::string& route, std::vector<Answer> answers);
+    void Script(const std::string& route, const std::vector<Answer>& answers);
 
     std::vector<Request> Requests() const;
     /// Events of the events requests that were valid and answered Ok, in arrival order.

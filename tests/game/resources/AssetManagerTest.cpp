@@ -101,7 +101,7 @@ TEST_F(AssetManagerTest, LoadsBeforeTheFirstFrameAreServed) {
 TEST_F(AssetManagerTest, AMisspeltPathLogsOnceAndNeverCallsBack) {
     engine::LogCapture log;
     int calls = 0;
-    AssetManager::LoadAssetAsync("Texts/nope", [&](std::shared_ptr<Asset>) { ++calls; });
+    AssetManager::LoadAssetAsync("Texts/nope", [&](const std::shared_ptr<Asset>&) { ++calls; });
     Frame();
     Frame();
     EXPECT_EQ(calls, 0);
@@ -122,7 +122,7 @@ TEST_F(AssetManagerTest, OverlappingLoadsOfOnePathBothCallBack) {
 
 TEST_F(AssetManagerTest, AThrowingCallbackGoesToTheExceptionLog) {
     engine::LogCapture log;
-    auto thrower = [](std::shared_ptr<Asset>) { throw std::runtime_error("panel broke"); };
+    auto thrower = [](const std::shared_ptr<Asset>&) { throw std::runtime_error("panel broke"); };
     AssetManager::LoadAssetAsync("Texts/a", thrower);
     Frame();
     EXPECT_TRUE(log.Contains(LogLevel::Exception, "panel broke"));
@@ -139,7 +139,7 @@ TEST_F(AssetManagerTest, AThrowingCallbackGoesToTheExceptionLog) {
 TEST_F(AssetManagerTest, ArgumentErrors) {
     engine::LogCapture log;
     int calls = 0;
-    AssetManager::LoadAssetAsync("", [&](std::shared_ptr<Asset>) { ++calls; });
+    AssetManager::LoadAssetAsync("", [&](const std::shared_ptr<Asset>&) { ++calls; });
     EXPECT_TRUE(log.Contains(LogLevel::Error, "AssetManager GetAssets  assetPath is null!"));
     log.Clear();
     AssetManager::LoadAssetAsync("Texts/a", nullptr);
@@ -214,7 +214,7 @@ TEST_F(AssetManagerTest, ACachedCallbackMayEmptyTheCacheBeforeItThrows) {
     Frame();
     ASSERT_EQ(AssetManager::CachedCount(), 1u);
     engine::LogCapture log;
-    AssetManager::LoadAssetAsync("Texts/a", [](std::shared_ptr<Asset> a) {
+    AssetManager::LoadAssetAsync("Texts/a", [](const std::shared_ptr<Asset>& a) {
         AssetManager::ClearAssetCache();
         if (a) throw 7;
     });

@@ -190,7 +190,8 @@ TEST_F(PoolsTest, ParticleEffectsReturnThemselvesWhenTheyEnd) {
     engine::LogCapture log;
     GameObject* t = Pools::Spawn("FloatText", {}, kNoTurn);
     EXPECT_NE(t, nullptr);
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "automaticallyRecycleParticleSystems is true but there is no ParticleSystem on this GameObject!"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error,
+                             "automaticallyRecycleParticleSystems is true but there is no ParticleSystem on this GameObject!"));
 }
 
 TEST_F(PoolsTest, BinsAtRunTimeEventsAndFailures) {
@@ -198,25 +199,29 @@ TEST_F(PoolsTest, BinsAtRunTimeEventsAndFailures) {
     std::vector<std::string> events;
     Pool coin = Bin(MakeTemplate("Effect_Coin"));
     coin.InstancesToPreallocate = 1;
-    coin.OnSpawnedEvent.push_back([&](GameObject* g) { events.push_back(std::string("spawn active=") + (g->ActiveSelf() ? "1" : "0")); });
+    coin.OnSpawnedEvent.push_back(
+        [&](GameObject* g) { events.push_back(std::string("spawn active=") + (g->ActiveSelf() ? "1" : "0")); });
     coin.OnDespawnedEvent.push_back([&](GameObject*) { events.push_back("despawn"); });
     Pools::ManageRecycleBin(coin);
     engine::LogCapture log;
     Pools::ManageRecycleBin(coin);
-    EXPECT_TRUE(log.Contains(LogLevel::Error,
-                             "Cannot manage the recycle bin because there is already a GameObject with the name (Effect_Coin) being managed"));
+    EXPECT_TRUE(log.Contains(
+        LogLevel::Error,
+        "Cannot manage the recycle bin because there is already a GameObject with the name (Effect_Coin) being managed"));
     GameObject* c = Pools::Spawn("Effect_Coin", {}, kNoTurn);
     Pools::Despawn(c);
     EXPECT_EQ(events, (std::vector<std::string>{"spawn active=0", "despawn"}));
 
     EXPECT_EQ(Pools::Spawn("Nope", {}, kNoTurn), nullptr);
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "attempted to spawn a GameObject from recycle bin (Nope) but there is no recycle bin setup for it"));
+    EXPECT_TRUE(log.Contains(
+        LogLevel::Error, "attempted to spawn a GameObject from recycle bin (Nope) but there is no recycle bin setup for it"));
     auto loose = MakeTemplate("Loose");
     GameObject* plain = Pools::Spawn(*loose, {4, 0, 0}, kNoTurn);
     ASSERT_NE(plain, nullptr);
     EXPECT_EQ(plain->GetTransform()->Position(), glm::vec3(4, 0, 0));
-    EXPECT_TRUE(log.Contains(LogLevel::Warning,
-                             "attempted to spawn go (Loose) but there is no recycle bin setup for it. Falling back to Instantiate"));
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Warning,
+                     "attempted to spawn go (Loose) but there is no recycle bin setup for it. Falling back to Instantiate"));
 
     // Removing without destroying forgets the free clones and leaves them in the scene.
     Pool* bin = Pools::RecycleBinForObjectName("Effect_Coin");

@@ -146,7 +146,9 @@ TEST_F(TemplatePoolsTest, TheThreePoolsDiffer) {
     EXPECT_EQ(glow->Name(), "Glow");
     engine::LogCapture log;
     EXPECT_EQ(explosions->Spawn("Boom"), nullptr);
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "attempted to spawn a GameObject from recycle bin (Boom) but there is no recycle bin setup for it"));
+    EXPECT_TRUE(
+        log.Contains(engine::LogLevel::Error,
+                     "attempted to spawn a GameObject from recycle bin (Boom) but there is no recycle bin setup for it"));
     GameObject* crate = objs->Spawn("Crate");
     ASSERT_NE(crate, nullptr);
     EXPECT_TRUE(crate->ActiveSelf());

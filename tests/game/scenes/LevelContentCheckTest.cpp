@@ -29,7 +29,8 @@ std::string Ball(const std::string& name, const std::string& kind) {
 
 std::string Roster(const std::string& leftTemplate) {
     return R"({"objects": [{"name": "Level", "children": [{"name": "BallMgr", "components": [{"type": "BallMgr",
-        "_ballDataItems": [{"Template": ")" + leftTemplate + R"(", "BallType": "Left", "BallCount": 15},
+        "_ballDataItems": [{"Template": ")" +
+           leftTemplate + R"(", "BallType": "Left", "BallCount": 15},
                            {"Template": "Balls/RightBall", "BallType": "Right", "BallCount": 0}]}]}]}]})";
 }
 
@@ -48,10 +49,10 @@ TEST(LevelContentCheck, NamesTheSceneAndEachFaultOfItsTableItsPartsAndItsContent
     dir.Write("Scenes/Level_Select.scene.json", R"({"objects": [{"name": "Menu"}]})");
     const std::string report = Check(dir);
 
-    for (const char* fault : {"Scene Level_2: the Left row's template is a Right ball",
-                              "Scene Level_2: the Right row asks for 0 balls", "Bead", "RegionMgr",
-                              "the content BallMats/Level2/Left_1", "the content BallMats/Level2/Right_2",
-                              "the content UI/pic_2", "the content UI/2_1", "the content UI/2_2"})
+    for (const char* fault :
+         {"Scene Level_2: the Left row's template is a Right ball", "Scene Level_2: the Right row asks for 0 balls", "Bead",
+          "RegionMgr", "the content BallMats/Level2/Left_1", "the content BallMats/Level2/Right_2", "the content UI/pic_2",
+          "the content UI/2_1", "the content UI/2_2"})
         EXPECT_NE(report.find(fault), std::string::npos) << fault << " in:\n" << report;
     EXPECT_EQ(report.find("Level_Select"), std::string::npos) << report;
 }

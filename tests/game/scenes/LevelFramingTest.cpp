@@ -84,8 +84,8 @@ INSTANTIATE_TEST_SUITE_P(SixLevelsThreeScreens, LevelFraming,
                                                               ScreenSize{2048, 1536})),
                          [](const auto& info) {
                              const ScreenSize s = std::get<1>(info.param);
-                             return "Level_" + std::to_string(std::get<0>(info.param)) + "_" +
-                                    std::to_string(s.width) + "x" + std::to_string(s.height);
+                             return "Level_" + std::to_string(std::get<0>(info.param)) + "_" + std::to_string(s.width) + "x" +
+                                    std::to_string(s.height);
                          });
 
 }  // namespace

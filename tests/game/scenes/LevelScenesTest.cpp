@@ -1,10 +1,10 @@
 // The six level scenes of the store, each loaded headless as the flow controller loads it: their
 // parts, their ball tables, their spawn points, their content, and that each can be won and lost.
 #include "data/GameDataAdapter.h"
+#include "level/LevelSceneCheck.h"
 #include "play/Ball.h"
 #include "play/BallMgr.h"
 #include "play/Bead.h"
-#include "level/LevelSceneCheck.h"
 #include "world/Region.h"
 #include "world/RegionMgr.h"
 
@@ -32,6 +32,7 @@
 #include <map>
 #include <vector>
 #include <fmt/format.h>
+#include <cstdlib>
 #include <memory>
 
 using namespace engine;
@@ -128,9 +129,9 @@ TEST_P(LevelFixture, HasEveryPartOneRegionPerKindAndItsBallTable) {
 
 TEST_P(LevelFixture, ItsContentIsInTheStoreAndTheKindsDifferInPatternNotOnlyColour) {
     const std::string n = std::to_string(Level());
-    for (std::string path : {"BallMats/Level" + n + "/Left_1", "BallMats/Level" + n + "/Left_2",
-                             "BallMats/Level" + n + "/Right_1", "BallMats/Level" + n + "/Right_2",
-                             "UI/pic_" + n, "UI/" + n + "_1", "UI/" + n + "_2"})
+    for (const std::string& path :
+         {"BallMats/Level" + n + "/Left_1", "BallMats/Level" + n + "/Left_2", "BallMats/Level" + n + "/Right_1",
+          "BallMats/Level" + n + "/Right_2", "UI/pic_" + n, "UI/" + n + "_1", "UI/" + n + "_2"})
         EXPECT_NE(_store.Find(path), nullptr) << path;
     for (const char* shade : {"_1", "_2"}) {
         auto left = _store.Load<Material>("BallMats/Level" + n + "/Left" + shade);
@@ -159,8 +160,7 @@ TEST_P(LevelFixture, IsWonWhenTheBallsAreCarriedToTheirRegions) {
     }
     _host->RunSeconds(3.0);
     EXPECT_TRUE(roster.CheckGameWin());
-    for (const BallDataItem& row : roster.BallDataItems())
-        EXPECT_GE(roster.CurBallCount(row.BallType), row.BallCount * 0.4f);
+    for (const BallDataItem& row : roster.BallDataItems()) EXPECT_GE(roster.CurBallCount(row.BallType), row.BallCount * 0.4f);
 }
 
 // The rule is "not below 40%": 6 of 15, 8 of 20, 10 of 25 ... win, one ball fewer does not. The

@@ -49,8 +49,8 @@ struct Sound {
 TEST(StoreSounds, EachIsThereShortAndSoft) {
     const char* env = std::getenv("GLUESORT_ASSETS");
     AssetStore store(env ? env : "assets");
-    for (const Sound& s : {Sound{"click", 0.1}, Sound{"catch", 0.2}, Sound{"drop", 0.25}, Sound{"pour", 1.5},
-                           Sound{"win", 1.2}, Sound{"fail", 1.0}}) {
+    for (const Sound& s : {Sound{"click", 0.1}, Sound{"catch", 0.2}, Sound{"drop", 0.25}, Sound{"pour", 1.5}, Sound{"win", 1.2},
+                           Sound{"fail", 1.0}}) {
         auto clip = store.Load<AudioClip>(std::string("Sounds/") + s.name);
         ASSERT_NE(clip, nullptr) << s.name;
         EXPECT_EQ(clip->FileFormat(), AudioClip::Format::Wav) << s.name;

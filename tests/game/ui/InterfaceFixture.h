@@ -51,13 +51,13 @@ public:
     void OnPlayAudio(const std::string& audioId) override { Journal().push_back("audio:" + audioId); }
 
     // The pointer hooks, for the tests.
+    using UIBase::AddBtnFlowlightEffect;
     using UIBase::AddClickEvent;
     using UIBase::AddDragEndEvent;
     using UIBase::AddDragEvent;
     using UIBase::AddDragStartEvent;
     using UIBase::AddPointDownEvent;
     using UIBase::AddPointUpEvent;
-    using UIBase::AddBtnFlowlightEffect;
 };
 
 /// A template whose root stretches over its layer and carries the recording panel.
@@ -69,9 +69,9 @@ class InterfaceTest : public ::testing::Test {
 protected:
     /// Templates by panel name; a name left out has no file, an empty text a broken one.
     explicit InterfaceTest(const std::map<std::string, std::string>& templates = {{"UIStartPanel", kRecordingTemplate},
-                                                                                 {"UIMainPanel", kRecordingTemplate},
-                                                                                 {"UISucessPanel", kRecordingTemplate},
-                                                                                 {"UIFailPanel", "{ \"name\": "}}) {
+                                                                                  {"UIMainPanel", kRecordingTemplate},
+                                                                                  {"UISucessPanel", kRecordingTemplate},
+                                                                                  {"UIFailPanel", "{ \"name\": "}}) {
         for (const auto& [name, text] : templates) dir.Write("UI/Prefabs/" + name + ".template.json", text);
         dir.Write("Flowlight.mat.json", R"({"shader": "UI/Flowlight", "floats": {"_XOffset": 0}})");
         store = std::make_unique<engine::AssetStore>(dir.Path().string());
@@ -97,9 +97,8 @@ protected:
         ui->OnInit();
         ui->AddOpenCall([](const std::string& n) { Journal().push_back("open:" + n); });
         ui->AddCloseCall([](const std::string& n) { Journal().push_back("close:" + n); });
-        ui->AddDeleteCall([](const std::string& n, bool openNew) {
-            Journal().push_back("delete:" + n + (openNew ? ":new" : ""));
-        });
+        ui->AddDeleteCall(
+            [](const std::string& n, bool openNew) { Journal().push_back("delete:" + n + (openNew ? ":new" : "")); });
         Frame();
     }
     ~InterfaceTest() override { engine::AssetStore::SetCurrent(nullptr); }

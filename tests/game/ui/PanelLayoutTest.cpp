@@ -63,7 +63,8 @@ std::vector<std::string> LayoutFaults(const std::string& panelName) {
         if (!child->GetGameObject()->ActiveInHierarchy()) continue;
         if (child->Name() == "Item") {
             for (int j = 0; j < child->ChildCount(); ++j)
-                if (child->GetChild(j)->GetGameObject()->ActiveInHierarchy()) parts.push_back(child->GetChild(j)->GetGameObject());
+                if (child->GetChild(j)->GetGameObject()->ActiveInHierarchy())
+                    parts.push_back(child->GetChild(j)->GetGameObject());
         } else {
             parts.push_back(child->GetGameObject());
         }

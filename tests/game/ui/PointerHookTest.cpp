@@ -104,9 +104,8 @@ TEST_F(PointerHookTest, ThePressGoesToOnDownBeforeOnPointDownAndTheReleaseLikewi
 }
 
 TEST_F(PointerHookTest, ADragStartsOnceAndMovesAtEachStep) {
-    panel->AddDragStartEvent(button, [](engine::GameObject* go, const engine::PointerEvent&) {
-        Journal().push_back("start:" + go->Name());
-    });
+    panel->AddDragStartEvent(
+        button, [](engine::GameObject* go, const engine::PointerEvent&) { Journal().push_back("start:" + go->Name()); });
     panel->AddDragEvent(button, [](engine::GameObject*, const engine::PointerEvent&) { Journal().push_back("drag"); });
     panel->AddDragEndEvent(button, [](engine::GameObject*, const engine::PointerEvent&) { Journal().push_back("end"); });
     Press(At({0, 0}));
@@ -126,15 +125,17 @@ TEST_F(PointerHookTest, OneGestureIsOneAction) {
     using A = engine::PointerAction;
     // Each entry: the events of one frame.
     const std::vector<std::pair<const char*, std::vector<std::vector<engine::PointerInput>>>> gestures = {
-        {"two presses in one frame",
-         {{{A::Down, at, 0}, {A::Down, at, -1}}, {}, {{A::Up, at, 0}, {A::Up, at, -1}}, {}}},
+        {"two presses in one frame", {{{A::Down, at, 0}, {A::Down, at, -1}}, {}, {{A::Up, at, 0}, {A::Up, at, -1}}, {}}},
         {"a touch, then the mouse while the touch holds",
          {{{A::Down, at, 0}}, {{A::Down, at, -1}}, {{A::Up, at, -1}}, {{A::Up, at, 0}}}},
         {"two fingers, one after the other, released in turn",
          {{{A::Down, at, 0}}, {{A::Down, at + glm::vec2(20, 0), 1}}, {{A::Up, at, 0}}, {{A::Up, at, 1}}}},
         {"a press that drags off and back",
-         {{{A::Down, at, -1}}, {{A::Move, at + glm::vec2(150, 0), -1}}, {{A::Move, at + glm::vec2(300, 0), -1}},
-          {{A::Move, at, -1}}, {{A::Up, at, -1}}}},
+         {{{A::Down, at, -1}},
+          {{A::Move, at + glm::vec2(150, 0), -1}},
+          {{A::Move, at + glm::vec2(300, 0), -1}},
+          {{A::Move, at, -1}},
+          {{A::Up, at, -1}}}},
     };
     for (const auto& [what, frames] : gestures) {
         Journal().clear();

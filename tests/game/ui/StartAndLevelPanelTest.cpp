@@ -49,8 +49,7 @@ TEST(StartPanel, SettingsUnfoldTheStoredStatesAndTheSwitchesStoreTheirs) {
         Game game(data.path);
         ASSERT_TRUE(game.ReachStartPanel());
         game.Tap("UIStartPanel", "Active/Setting");
-        EXPECT_EQ(SwitchesShown("UIStartPanel"), (std::vector<bool>{true, false, false, true}))
-            << "sound on and vibration off";
+        EXPECT_EQ(SwitchesShown("UIStartPanel"), (std::vector<bool>{true, false, false, true})) << "sound on and vibration off";
         EXPECT_EQ(Game::Flow().CurGameState(), GameState::LevelStart) << "the settings button does not start the level";
         game.Tap("UIStartPanel", "Active/Setting");
         EXPECT_EQ(SwitchesShown("UIStartPanel"), std::vector<bool>(4, false));

@@ -142,8 +142,7 @@ struct BadTemplate {
 class BadTemplateTest : public InterfaceTest, public ::testing::WithParamInterface<BadTemplate> {
 protected:
     BadTemplateTest()
-        : InterfaceTest({{"UIStartPanel", kRecordingTemplate}, {"UIFailPanel", "{ \"name\": "},
-                         {"UISucessPanel", ""}}) {}
+        : InterfaceTest({{"UIStartPanel", kRecordingTemplate}, {"UIFailPanel", "{ \"name\": "}, {"UISucessPanel", ""}}) {}
 };
 
 // A missing or broken template: one error naming its path, no panel and no listener, the rest
@@ -155,7 +154,8 @@ TEST_P(BadTemplateTest, IsOneErrorNamingThePathAndTheInterfaceGoesOn) {
     Frames(3);
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u) << GetParam().what;
     bool named = false;
-    for (const auto& e : log.Entries()) named = named || (e.level >= engine::LogLevel::Error && e.text.find(path) != std::string::npos);
+    for (const auto& e : log.Entries())
+        named = named || (e.level >= engine::LogLevel::Error && e.text.find(path) != std::string::npos);
     EXPECT_TRUE(named) << GetParam().what;
     EXPECT_EQ(ui->GetPanelTrans(GetParam().panel), nullptr);
     EXPECT_TRUE(Journal().empty());

@@ -10,12 +10,12 @@
 #include "engine/assets/Template.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/core/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -95,7 +96,7 @@ protected:
         engine::AssetStore::SetCurrent(nullptr);
     }
     void Run(double seconds) {
-        for (int i = 0, n = static_cast<int>(seconds / kFrame + 0.5); i < n; ++i) engine.Frame(kFrame);
+        for (int i = 0, n = static_cast<int>(std::lround(seconds / kFrame)); i < n; ++i) engine.Frame(kFrame);
     }
     // The clones a bin has out: those of its name that are active.
     int Lent(const char* name) { return Pools::RecycleBinForObjectName(name)->SpawnedCount(); }
@@ -113,7 +114,8 @@ TEST_F(EffectsTest, BurstsScaleByCountAndCallTheEndOnceTheLastArrives) {
     };
     for (const Case& c : {Case{5, 0.7f}, Case{4, 1.0f}, Case{6, 1.0f}}) {
         int ends = 0;
-        UIHelper::SpawnBreakUpCoin({0, -2}, {2, 4, 9}, c.count, [&] { ++ends; }, 33);
+        UIHelper::SpawnBreakUpCoin(
+            {0, -2}, {2, 4, 9}, c.count, [&] { ++ends; }, 33);
         EXPECT_EQ(Lent("Effect_Coin"), c.count);
         std::vector<GameObject*> coins = ActiveNamed("Effect_Coin");
         ASSERT_EQ(static_cast<int>(coins.size()), c.count);
@@ -129,11 +131,13 @@ TEST_F(EffectsTest, BurstsScaleByCountAndCallTheEndOnceTheLastArrives) {
         EXPECT_EQ(ends, 1);
     }
     int ends = 0;
-    UIHelper::SpawnBreakUpRedPacket({0, 0}, {10, 10}, 0, [&] { ++ends; }, 1);
+    UIHelper::SpawnBreakUpRedPacket(
+        {0, 0}, {10, 10}, 0, [&] { ++ends; }, 1);
     Run(2);
     EXPECT_EQ(Lent("Effect_RedPacket"), 0);
     EXPECT_EQ(ends, 0);
-    UIHelper::SpawnBreakUpRedPacket({0, 0}, {10, 10}, 3, [&] { ++ends; }, 1);
+    UIHelper::SpawnBreakUpRedPacket(
+        {0, 0}, {10, 10}, 3, [&] { ++ends; }, 1);
     EXPECT_EQ(Lent("Effect_RedPacket"), 3);
     Run(1.4);
     EXPECT_EQ(ends, 1);

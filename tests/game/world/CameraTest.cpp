@@ -10,6 +10,8 @@
 
 #include <glm/geometric.hpp>
 
+#include <cmath>
+
 namespace {
 
 struct ScreenCase {
@@ -94,7 +96,7 @@ protected:
     }
     glm::vec3 Position() const { return cameraObject->GetTransform()->Position(); }
     void RunSeconds(double s) {
-        for (int i = 0; i < static_cast<int>(s * 60.0 + 0.5); ++i) engine.Frame(1.0 / 60.0);
+        for (int i = 0; i < static_cast<int>(std::lround(s * 60.0)); ++i) engine.Frame(1.0 / 60.0);
     }
 
     engine::Engine engine;
