@@ -8,7 +8,6 @@
 #include "game/ui/AtlasManager.h"
 #include "game/world/Region.h"
 #include "game/world/RegionMgr.h"
-#include "game/level/LevelSceneCheck.h"
 
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/Template.h"
@@ -64,33 +63,41 @@ void CheckLevelContent(engine::AssetStore& store, const std::string& sceneName,
             if (row.BallCount < 1)
                 engine::Log::Error("Scene {}: the {} row asks for {} balls", sceneName, EnumName(row.BallType), row.BallCount);
             else if (row.BallCount > BallMgr::MaxBallCount)
-                engine::Log::Error("Scene {}: BallMgr._ballDataItems: the {} row's BallCount {} is more than the {} a level can hold",
-                                   sceneName, EnumName(row.BallType), row.BallCount, BallMgr::MaxBallCount);
+                engine::Log::Error(
+                    "Scene {}: BallMgr._ballDataItems: the {} row's BallCount {} is more than the {} a level can hold",
+                    sceneName, EnumName(row.BallType), row.BallCount, BallMgr::MaxBallCount);
         }
         // A kind without a row is never spawned, so its share can never be counted; one listed
         // twice is spawned once.
         for (BallType kind : {BallType::Left, BallType::Right}) {
             const auto& rows = roster->BallDataItems();
-            const auto n = std::count_if(rows.begin(), rows.end(), [kind](const BallDataItem& r) { return r.BallType == kind; });
-            if (n == 0) engine::Log::Error("Scene {}: BallMgr._ballDataItems has no row for the {} kind", sceneName, EnumName(kind));
-            else if (n > 1) engine::Log::Error("Scene {}: BallMgr._ballDataItems lists the {} kind {} times", sceneName, EnumName(kind), n);
+            const auto n =
+                std::count_if(rows.begin(), rows.end(), [kind](const BallDataItem& r) { return r.BallType == kind; });
+            if (n == 0)
+                engine::Log::Error("Scene {}: BallMgr._ballDataItems has no row for the {} kind", sceneName, EnumName(kind));
+            else if (n > 1)
+                engine::Log::Error("Scene {}: BallMgr._ballDataItems lists the {} kind {} times", sceneName, EnumName(kind), n);
         }
         if (!(roster->Scale() > 0.0f && roster->Scale() <= BallMgr::MaxScale))
-            engine::Log::Error("Scene {}: BallMgr._scale {} is not above 0 and at most {}", sceneName, roster->Scale(), BallMgr::MaxScale);
+            engine::Log::Error("Scene {}: BallMgr._scale {} is not above 0 and at most {}", sceneName, roster->Scale(),
+                               BallMgr::MaxScale);
     }
     if (const Bead* bead = FindIn<Bead>(raw); bead && !(bead->MoveSpeed() > 0.0f && bead->MoveSpeed() <= Bead::MaxMoveSpeed))
-        engine::Log::Error("Scene {}: Bead._moveSpeed {} is not above 0 and at most {}", sceneName, bead->MoveSpeed(), Bead::MaxMoveSpeed);
+        engine::Log::Error("Scene {}: Bead._moveSpeed {} is not above 0 and at most {}", sceneName, bead->MoveSpeed(),
+                           Bead::MaxMoveSpeed);
     if (const RegionMgr* regions = FindIn<RegionMgr>(raw)) {
         for (const auto& ref : regions->Regions()) {
             const Region* region = ref.Get();
             if (!region) continue;
             const std::string kind = EnumName(region->BallType());
             if (region->SpawnPos().empty())
-                engine::Log::Error("Scene {}: the {} Region._spawnPos has no spawn points; the other kind's balls would spawn on "
-                                   "their own region", sceneName, kind);
+                engine::Log::Error(
+                    "Scene {}: the {} Region._spawnPos has no spawn points; the other kind's balls would spawn on "
+                    "their own region",
+                    sceneName, kind);
             if (region->Count() < 0 || region->Count() > Region::MaxFillCount)
-                engine::Log::Error("Scene {}: the {} Region._count {} is not a fill a level can hold (0 to {})", sceneName, kind,
-                                   region->Count(), Region::MaxFillCount);
+                engine::Log::Error("Scene {}: the {} Region._count {} is not a fill a level can hold (0 to {})", sceneName,
+                                   kind, region->Count(), Region::MaxFillCount);
             if (!(region->PerTime() >= 0.0f && region->PerTime() <= kMaxFillPause))
                 engine::Log::Error("Scene {}: the {} Region._perTime {} is not a pause of 0 to {} seconds", sceneName, kind,
                                    region->PerTime(), kMaxFillPause);
@@ -117,7 +124,8 @@ void CheckGameStore(engine::AssetStore& store) {
     }
     for (int level = 1; levels && level <= kCycleLevels; ++level) {
         const std::string name = std::string(kLevelPrefix) + std::to_string(level);
-        if (!store.FindScene(name)) engine::Log::Error("the asset store has no scene {}: the game cannot start that level", name);
+        if (!store.FindScene(name))
+            engine::Log::Error("the asset store has no scene {}: the game cannot start that level", name);
     }
     // The atlas descriptions are plain texts to the store; only the atlas manager reads their lines.
     engine::AssetStore* previous = engine::AssetStore::Current();

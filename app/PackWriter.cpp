@@ -66,7 +66,8 @@ PackResult PackAssets(const std::string& folder, const std::string& archivePath)
     engine::FolderSource source(folder);
     if (!source.IsOpen()) return failed(source.OpenError());
     // libzip writes no file at all for an archive without entries.
-    if (source.Files().empty()) return failed(fmt::format("the store folder {} holds no file; there is nothing to pack", folder));
+    if (source.Files().empty())
+        return failed(fmt::format("the store folder {} holds no file; there is nothing to pack", folder));
 
     const std::string temp = archivePath + ".new";
     int code = 0;

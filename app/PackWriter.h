@@ -6,10 +6,10 @@
 /// What packing a store folder came to.
 struct PackResult {
     bool Ok = false;
-    std::string Error;       ///< why it failed, when it did
-    size_t Files = 0;        ///< entries in the archive
-    uint64_t Bytes = 0;      ///< size of the archive
-    bool Written = false;    ///< false when the archive already held exactly these bytes
+    std::string Error;     ///< why it failed, when it did
+    size_t Files = 0;      ///< entries in the archive
+    uint64_t Bytes = 0;    ///< size of the archive
+    bool Written = false;  ///< false when the archive already held exactly these bytes
 };
 
 /// True for files kept as they are in the archive because they are compressed already (PNG, JPEG,

@@ -102,7 +102,8 @@ int Finish(engine::Engine& engine, const engine::HostOptions& options, const Run
     }
     if (options.Stats) {
         std::printf("frames: %lld\n", static_cast<long long>(stats.frames));
-        std::printf("frame cpu time (average): %.3f ms\n", stats.frames > 0 ? stats.cpuSeconds * 1000.0 / static_cast<double>(stats.frames) : 0.0);
+        std::printf("frame cpu time (average): %.3f ms\n",
+                    stats.frames > 0 ? stats.cpuSeconds * 1000.0 / static_cast<double>(stats.frames) : 0.0);
         if (render != nullptr) {
             const engine::RenderStats& s = render->LastFrameStats();
             const int interface = ui != nullptr ? ui->LastDrawCalls() : 0;
@@ -166,11 +167,17 @@ int RunHeadless(const engine::HostOptions& options, engine::AssetStore& store, s
 #ifdef __EMSCRIPTEN__
 // The page: its options from the query string, its assets from the store the page loaded. The
 // browser runs the frames after main has returned, so what they use lives on the heap for good.
-bool InPage() { return EM_ASM_INT({ return typeof window !== 'undefined' && typeof document !== 'undefined' ? 1 : 0; }) != 0; }
+bool InPage() {
+    return EM_ASM_INT({ return typeof window != = 'undefined' && typeof document != = 'undefined' ? 1 : 0; }) != 0;
+}
 
 // Says in the page itself why there is no game, instead of leaving an empty canvas.
 void ShowPageMessage(const std::string& text) {
-    EM_ASM({ if (Module.showMessage) Module.showMessage(UTF8ToString($0)); }, text.c_str());
+    EM_ASM(
+        {
+            if (Module.showMessage) Module.showMessage(UTF8ToString($0));
+        },
+        text.c_str());
 }
 
 struct PageRun {

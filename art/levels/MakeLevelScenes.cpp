@@ -111,10 +111,11 @@ std::vector<Json> Underside(float w, float d, const std::string& look) {
     int n = 0;
     for (float sx : {-1.0f, 1.0f})
         for (float sz : {-1.0f, 1.0f}) {
-            Json foot = Object("Foot" + std::to_string(++n),
-                               {{"position", Vec(sx * (w / 2 - kFootInset), -kBoardThickness - kFootHeight / 2, sz * (d / 2 - kFootInset))},
-                                {"rotation", Vec(0, 45, 0)},
-                                {"scale", Vec(kFootSize, kFootHeight, kFootSize)}});
+            Json foot = Object(
+                "Foot" + std::to_string(++n),
+                {{"position", Vec(sx * (w / 2 - kFootInset), -kBoardThickness - kFootHeight / 2, sz * (d / 2 - kFootInset))},
+                 {"rotation", Vec(0, 45, 0)},
+                 {"scale", Vec(kFootSize, kFootHeight, kFootSize)}});
             foot["layer"] = "Board";
             foot["components"] = MeshComponents("Looks/Meshes/Cube", look + "/Obstacle", false);
             parts.push_back(foot);
@@ -310,9 +311,11 @@ Json LevelScene(int level, const Json& layout, const Json& bead, const Json& bot
     const float backLimit = IsOpen(layout, "back") ? area["max"][1].get<float>() : d / 2 - kBeadRimClearance;
     const float frontLimit = IsOpen(layout, "front") ? area["min"][1].get<float>() : -(d / 2 - kBeadRimClearance);
     Json corners = Object("BeadArea");
-    corners["children"] = Json::array(
-        {Object("LeftBottom", {{"position", Vec(std::max(area["min"][0].get<float>(), -sideLimit), 1, std::max(area["min"][1].get<float>(), frontLimit))}}),
-         Object("RightUp", {{"position", Vec(std::min(area["max"][0].get<float>(), sideLimit), 1, std::min(area["max"][1].get<float>(), backLimit))}})});
+    corners["children"] =
+        Json::array({Object("LeftBottom", {{"position", Vec(std::max(area["min"][0].get<float>(), -sideLimit), 1,
+                                                            std::max(area["min"][1].get<float>(), frontLimit))}}),
+                     Object("RightUp", {{"position", Vec(std::min(area["max"][0].get<float>(), sideLimit), 1,
+                                                         std::min(area["max"][1].get<float>(), backLimit))}})});
     Json theBead = bead;
     Replace(theBead, "{level}", n);
 

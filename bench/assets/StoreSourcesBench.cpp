@@ -77,8 +77,8 @@ int main(int argc, char** argv) {
     for (const char* what : {"StoreOpen", "StoreReadAll", "StoreLoadAll"}) {
         auto f = reporter.times.find(std::string(what) + "/folder"), a = reporter.times.find(std::string(what) + "/archive");
         if (f == reporter.times.end() || a == reporter.times.end()) continue;
-        std::printf("ratio %-12s archive %8.3f %s  folder %8.3f %s  archive/folder %.3f\n", what, a->second.real, a->second.unit,
-                    f->second.real, f->second.unit, a->second.real / f->second.real);
+        std::printf("ratio %-12s archive %8.3f %s  folder %8.3f %s  archive/folder %.3f\n", what, a->second.real,
+                    a->second.unit, f->second.real, f->second.unit, a->second.real / f->second.real);
     }
     benchmark::Shutdown();
     return 0;

@@ -194,7 +194,6 @@ void WholeLevel(benchmark::State& state, bool drawn) {
 void BM_WholeLevel(benchmark::State& state) { WholeLevel(state, false); }
 BENCHMARK(BM_WholeLevel)->DenseRange(1, 6)->Iterations(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-
 // From nothing in this process (no store loaded, no engine) to the first frame whose start panel
 // takes a press; process start, linking and GL are left out here and timed by bench/run startup.
 void BM_StartToFirstInteractiveFrame(benchmark::State& state) {

@@ -182,50 +182,54 @@ void ScriptedLevel() {
     const double startCpu = ThreadSeconds();
     double slowest = 0;
     run.LoadMain();
-    bool done = run.RunUntil([&] {
-        const GameState now = run.State();
-        const double ms = run.Host().LastFrameCpuSeconds() * 1000.0;
-        windowMs += ms;
-        slowest = std::max(slowest, ms);
-        auto note = [&](const std::string& what) { worst[what] = std::max(worst[what], ms); };
-        if (now != before) {
-            if (before == GameState::Freez && now == GameState::Show) note("freeze onto the board");
-            if (now == GameState::None && wonAt < 0) wonAt = run.Host().HostTime();
-            before = now;
-        } else if (now == GameState::LevelPlaying) {
-            note("play");
-        } else if (now == GameState::None) {
-            note("win opening (fill rain)");
-        } else if (now == GameState::Show || now == GameState::Rotate) {
-            note("flight and turn");
-        } else if (now == GameState::LevelStart && wonAt >= 0) {
-            note("unload and load");
-        }
-        if (wonAt >= 0 && (now == GameState::None || now == GameState::Freez)) {
-            const int bodies = engine::Physics::World().BodyCount();
-            if (bodies > bodiesBefore) lastFill = run.Host().HostTime(), asleepAt = -1;
-            bodiesBefore = bodies;
-            if (lastFill >= 0 && asleepAt < 0 && engine::Physics::World().AwakeCount() == 0) asleepAt = run.Host().HostTime();
-        }
-        if (wonAt >= 0 && run.Host().HostTime() >= nextAwake && now != GameState::LevelStart) {
-            const double since = run.Host().HostTime() - wonAt;
-            nextAwake = run.Host().HostTime() + 0.5;
-            char buf[96];
-            std::snprintf(buf, sizeof buf, " %.1fs:%d/%d(%.0fms)", since, engine::Physics::World().AwakeCount(),
-                          engine::Physics::World().BodyCount(), windowMs);
-            windowMs = 0;
-            awake += buf;
-        }
-        return GameDataAdapter::RealLevel() == 2 && run.LevelScene() && run.LevelScene()->Name() == "Level_2" &&
-               run.AllSpawned();
-    }, 60.0);
+    bool done = run.RunUntil(
+        [&] {
+            const GameState now = run.State();
+            const double ms = run.Host().LastFrameCpuSeconds() * 1000.0;
+            windowMs += ms;
+            slowest = std::max(slowest, ms);
+            auto note = [&](const std::string& what) { worst[what] = std::max(worst[what], ms); };
+            if (now != before) {
+                if (before == GameState::Freez && now == GameState::Show) note("freeze onto the board");
+                if (now == GameState::None && wonAt < 0) wonAt = run.Host().HostTime();
+                before = now;
+            } else if (now == GameState::LevelPlaying) {
+                note("play");
+            } else if (now == GameState::None) {
+                note("win opening (fill rain)");
+            } else if (now == GameState::Show || now == GameState::Rotate) {
+                note("flight and turn");
+            } else if (now == GameState::LevelStart && wonAt >= 0) {
+                note("unload and load");
+            }
+            if (wonAt >= 0 && (now == GameState::None || now == GameState::Freez)) {
+                const int bodies = engine::Physics::World().BodyCount();
+                if (bodies > bodiesBefore) lastFill = run.Host().HostTime(), asleepAt = -1;
+                bodiesBefore = bodies;
+                if (lastFill >= 0 && asleepAt < 0 && engine::Physics::World().AwakeCount() == 0)
+                    asleepAt = run.Host().HostTime();
+            }
+            if (wonAt >= 0 && run.Host().HostTime() >= nextAwake && now != GameState::LevelStart) {
+                const double since = run.Host().HostTime() - wonAt;
+                nextAwake = run.Host().HostTime() + 0.5;
+                char buf[96];
+                std::snprintf(buf, sizeof buf, " %.1fs:%d/%d(%.0fms)", since, engine::Physics::World().AwakeCount(),
+                              engine::Physics::World().BodyCount(), windowMs);
+                windowMs = 0;
+                awake += buf;
+            }
+            return GameDataAdapter::RealLevel() == 2 && run.LevelScene() && run.LevelScene()->Name() == "Level_2" &&
+                   run.AllSpawned();
+        },
+        60.0);
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const double cpu = ThreadSeconds() - startCpu;
     const double game = run.Host().HostTime();
-    std::printf("scripted level: %s in %.1f game s, %.3f s of the main thread's processor time: %.0f game seconds per "
-                "processor second (goal >= 60); %.3f wall s: %.0f per wall second; slowest frame %.2f ms of processor "
-                "time (goal <= 8)\n",
-                done ? "won and moved on" : "DID NOT FINISH", game, cpu, game / cpu, wall, game / wall, slowest);
+    std::printf(
+        "scripted level: %s in %.1f game s, %.3f s of the main thread's processor time: %.0f game seconds per "
+        "processor second (goal >= 60); %.3f wall s: %.0f per wall second; slowest frame %.2f ms of processor "
+        "time (goal <= 8)\n",
+        done ? "won and moved on" : "DID NOT FINISH", game, cpu, game / cpu, wall, game / wall, slowest);
     for (const auto& [what, ms] : worst) std::printf("  costliest frame (processor time), %-24s %7.2f ms\n", what.c_str(), ms);
     std::printf("after the win, every half second: awake/bodies (frame time spent in the half second before):%s\n",
                 awake.c_str());
@@ -260,8 +264,10 @@ int main(int argc, char** argv) {
     };
     const double raw = find("PlayStep/raw"), ours = find("PlayStep/ours/"), frame = find("PlayStep/ours_frame");
     if (raw > 0 && ours > 0)
-        std::printf("ratio play step  ours %.3f ms  raw %.3f ms  ours/raw %.3f (goal <= 1.15)  per step of the same bodies "
-                    "and three sphere casts, thread processor time\n", ours, raw, ours / raw);
+        std::printf(
+            "ratio play step  ours %.3f ms  raw %.3f ms  ours/raw %.3f (goal <= 1.15)  per step of the same bodies "
+            "and three sphere casts, thread processor time\n",
+            ours, raw, ours / raw);
     if (raw > 0 && frame > 0)
         std::printf("ratio play frame ours %.3f ms (whole engine frame with one step)  raw %.3f ms  ours/raw %.3f\n", frame,
                     raw, frame / raw);

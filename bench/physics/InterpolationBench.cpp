@@ -83,7 +83,8 @@ int main(int argc, char** argv) {
     std::printf("ratios of the thread's processor time; both sides the same 1000 free falling balls\n");
     std::printf("step of 1000 balls, interpolated / plain (the same engine frame with and without the pose kept): %.3f\n",
                 ratio("BM_Step/balls:1000/interpolate:1", "BM_Step/balls:1000/interpolate:0"));
-    std::printf("drawn matrix / world matrix, 1000 balls mid-blend (one matrix a ball on each side): %.3f\n", ratio("BM_Matrix/drawn:1", "BM_Matrix/drawn:0"));
+    std::printf("drawn matrix / world matrix, 1000 balls mid-blend (one matrix a ball on each side): %.3f\n",
+                ratio("BM_Matrix/drawn:1", "BM_Matrix/drawn:0"));
     benchmark::Shutdown();
     return 0;
 }

@@ -340,12 +340,15 @@ int main(int argc, char** argv) {
         std::printf("      Freeze %-4s change with its step %.3f ms, the step after %.3f ms\n", side,
                     it->second.at("change_step_ms"), it->second.at("next_step_ms"));
     }
-    reporter.PrintRatio("Destroy", 1000, "frame (1000 bodies and the board leave, then one step; ours destroys their objects too; raw: one pass over the pairs)");
+    reporter.PrintRatio("Destroy", 1000,
+                        "frame (1000 bodies and the board leave, then one step; ours destroys their objects too; raw: one pass "
+                        "over the pairs)");
     const auto naive = reporter.times.find("Destroy/raw_naive/1000");
     const auto ours = reporter.times.find("Destroy/ours/1000");
     if (naive != reporter.times.end() && ours != reporter.times.end())
-        std::printf("      Destroy ours %.4f ms against raw one at a time %.4f ms: ours/naive %.3f (the saving over the naive way)\n",
-                    ours->second.real, naive->second.real, ours->second.real / naive->second.real);
+        std::printf(
+            "      Destroy ours %.4f ms against raw one at a time %.4f ms: ours/naive %.3f (the saving over the naive way)\n",
+            ours->second.real, naive->second.real, ours->second.real / naive->second.real);
     PrintAwakeOverTime<RawShow>("raw");
     PrintAwakeOverTime<OursShow>("ours");
     benchmark::Shutdown();

@@ -27,8 +27,8 @@ struct RawSurface {
         const engine::PhysicsSettings s;
         const float friction = std::sqrt(s.DefaultFriction);
         // The engine's small bodies may sleep once their surface turns slower than the linear threshold.
-        const float angular = radius > 0 ? std::max(s.AngularSleepingThreshold, s.LinearSleepingThreshold / radius)
-                                         : s.AngularSleepingThreshold;
+        const float angular =
+            radius > 0 ? std::max(s.AngularSleepingThreshold, s.LinearSleepingThreshold / radius) : s.AngularSleepingThreshold;
         return {friction, s.SphereRollingFriction * s.DefaultFriction / friction, s.LinearSleepingThreshold, angular};
     }
     /// A static box: no rolling, the same friction as the spheres.

@@ -122,7 +122,8 @@ std::string ArchiveSource::RefusedName(std::string_view name) {
         return "it starts with a drive letter";
     for (size_t start = 0;;) {
         const size_t slash = name.find('/', start);
-        const std::string_view segment = name.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+        const std::string_view segment =
+            name.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
         if (segment == "..") return "it climbs out with '..'";
         if (segment.empty() || segment == ".") return "it has an empty or '.' part";
         if (slash == std::string_view::npos) break;
@@ -211,7 +212,8 @@ bool ArchiveSource::Read(std::string_view fileName, std::string& out) const {
     std::string bytes(it->second.size, '\0');
     uint64_t got = 0;
     zip_int64_t n = 0;
-    while (got < bytes.size() && (n = zip_fread(file, bytes.data() + got, bytes.size() - got)) > 0) got += static_cast<uint64_t>(n);
+    while (got < bytes.size() && (n = zip_fread(file, bytes.data() + got, bytes.size() - got)) > 0)
+        got += static_cast<uint64_t>(n);
     // libzip checks the CRC when a read reaches the end of the entry, so one more read is asked for.
     char past = 0;
     if (n >= 0) n = zip_fread(file, &past, 1);

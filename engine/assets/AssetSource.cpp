@@ -13,8 +13,8 @@ namespace engine {
 std::unique_ptr<AssetSource> AssetSource::Open(const std::string& path) {
     std::error_code ec;
     // A file is an archive; so is a missing path named like one, so that its error names an archive.
-    const bool archive = std::filesystem::exists(path, ec) ? !std::filesystem::is_directory(path, ec)
-                                                           : ArchiveSource::LooksLikeArchive(path);
+    const bool archive =
+        std::filesystem::exists(path, ec) ? !std::filesystem::is_directory(path, ec) : ArchiveSource::LooksLikeArchive(path);
     if (archive) return ArchiveSource::OpenFile(path);
     return std::make_unique<FolderSource>(path);
 }

@@ -2,13 +2,12 @@
 
 #include "engine/core/ParseNumber.h"
 
-#include <CLI/CLI.hpp>
 #include <fmt/format.h>
 #include <CLI/CLI.hpp>
 
 #include <charconv>
-#include <filesystem>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <limits>
@@ -126,7 +125,8 @@ ParseResult ParseHostOptions(int argc, const char* const* argv, HostOptions& out
     // The recorder truncates its file when the run starts, before the replay has read it; the
     // picture at the end would write over either.
     std::error_code ec;
-    if (!out.InputFile.empty() && !out.RecordFile.empty() && std::filesystem::equivalent(out.InputFile, out.RecordFile, ec) && !ec) {
+    if (!out.InputFile.empty() && !out.RecordFile.empty() && std::filesystem::equivalent(out.InputFile, out.RecordFile, ec) &&
+        !ec) {
         std::cerr << "gluesort: --record " << out.RecordFile << " is the file --input " << out.InputFile
                   << " replays; record to another file\n";
         return {false, 2};
@@ -134,7 +134,8 @@ ParseResult ParseHostOptions(int argc, const char* const* argv, HostOptions& out
     for (const std::string* kept : {&out.InputFile, &out.RecordFile}) {
         if (kept->empty() || out.Screenshot.empty()) continue;
         const bool same = std::filesystem::equivalent(*kept, out.Screenshot, ec) && !ec;
-        if (same || std::filesystem::path(*kept).lexically_normal() == std::filesystem::path(out.Screenshot).lexically_normal()) {
+        if (same ||
+            std::filesystem::path(*kept).lexically_normal() == std::filesystem::path(out.Screenshot).lexically_normal()) {
             std::cerr << "gluesort: --screenshot " << out.Screenshot << " would write over the input script " << *kept << "\n";
             return {false, 2};
         }
@@ -172,7 +173,8 @@ bool ReadOriginComment(const std::string& comment, ScriptOrigin& origin) {
     } else if (key == "frame-time") {
         double t = 0.0;
         auto [end, ec] = ParseNumber(value.data(), value.data() + value.size(), t);
-        if (ec != std::errc() || end != value.data() + value.size() || !(t >= kMinFrameTime && t <= kMaxFrameTime)) return false;
+        if (ec != std::errc() || end != value.data() + value.size() || !(t >= kMinFrameTime && t <= kMaxFrameTime))
+            return false;
         origin.FrameTime = t;
     }
     return true;

@@ -15,9 +15,18 @@ struct PageOption {
 
 // In the order they are tried: --levels is only taken once --autoplay has been.
 constexpr std::array<PageOption, 12> kPageOptions{{
-    {"autoplay", false}, {"levels", false}, {"level-budget", false}, {"seed", false}, {"debug-overlay", true},
-    {"log-level", false}, {"frame-cap", false}, {"scene", false}, {"hash-at", false}, {"stats", true},
-    {"frames", false}, {"seconds", false},
+    {"autoplay", false},
+    {"levels", false},
+    {"level-budget", false},
+    {"seed", false},
+    {"debug-overlay", true},
+    {"log-level", false},
+    {"frame-cap", false},
+    {"scene", false},
+    {"hash-at", false},
+    {"stats", true},
+    {"frames", false},
+    {"seconds", false},
 }};
 
 int HexDigit(char c) {

@@ -9,7 +9,6 @@
 #include "engine/render/RenderTarget.h"
 #include "engine/render/Screen.h"
 
-
 #include <algorithm>
 #include <chrono>
 

@@ -3,7 +3,6 @@
 #include "engine/core/Log.h"
 #include "engine/render/GL.h"
 
-
 #include <algorithm>
 
 namespace engine {

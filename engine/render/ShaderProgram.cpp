@@ -4,7 +4,6 @@
 #include "engine/render/GL.h"
 #include "engine/render/VertexSlots.h"
 
-
 #include <utility>
 
 namespace engine {

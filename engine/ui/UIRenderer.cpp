@@ -174,7 +174,8 @@ bool UIRenderer::EnsureGL() {
     glBindVertexArray(_vao);
     glBindBuffer(GL_ARRAY_BUFFER, _vbo);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(DrawVertex), reinterpret_cast<void*>(offsetof(DrawVertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(DrawVertex),
+                          reinterpret_cast<void*>(offsetof(DrawVertex, position)));
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(DrawVertex), reinterpret_cast<void*>(offsetof(DrawVertex, uv)));
     glEnableVertexAttribArray(2);
@@ -204,8 +205,9 @@ bool UIRenderer::PagePlace(const Texture& t, int& page, glm::vec4& rect) {
         slot.owner = _id;
         const int w = t.Width(), h = t.Height();
         const size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
-        const UIPagePacker::Place p =
-            w > 0 && h > 0 && t.Pixels().size() >= bytes ? _packer->Add(w + 2 * kPagePad, h + 2 * kPagePad) : UIPagePacker::Place{};
+        const UIPagePacker::Place p = w > 0 && h > 0 && t.Pixels().size() >= bytes
+                                          ? _packer->Add(w + 2 * kPagePad, h + 2 * kPagePad)
+                                          : UIPagePacker::Place{};
         if (p.page >= 0) {
             while (static_cast<int>(_pages.size()) <= p.page)
                 _pages.push_back(MakeTexture(kPageSize, kPageSize, GL_RGBA8, GL_RGBA, nullptr));
@@ -217,7 +219,8 @@ bool UIRenderer::PagePlace(const Texture& t, int& page, glm::vec4& rect) {
                 const int sy = std::clamp(y - kPagePad, 0, h - 1);
                 for (int x = 0; x < pw; ++x) {
                     const int sx = std::clamp(x - kPagePad, 0, w - 1);
-                    std::memcpy(&_padScratch[(static_cast<size_t>(y) * pw + x) * 4], src + (static_cast<size_t>(sy) * w + sx) * 4, 4);
+                    std::memcpy(&_padScratch[(static_cast<size_t>(y) * pw + x) * 4],
+                                src + (static_cast<size_t>(sy) * w + sx) * 4, 4);
                 }
             }
             glBindTexture(GL_TEXTURE_2D, _pages[static_cast<size_t>(p.page)]);
@@ -338,7 +341,8 @@ void UIRenderer::BuildRuns(const UIMesh& mesh) {
         if (!_runs.empty()) {
             Run& last = _runs.back();
             const bool plain = !last.own && !want.own;
-            if (plain && (!last.tex || !want.tex || last.tex == want.tex) && (!last.glyphs || !want.glyphs || last.glyphs == want.glyphs)) {
+            if (plain && (!last.tex || !want.tex || last.tex == want.tex) &&
+                (!last.glyphs || !want.glyphs || last.glyphs == want.glyphs)) {
                 if (!last.tex) last.tex = want.tex;
                 if (!last.glyphs) last.glyphs = want.glyphs;
                 last.vertexCount += want.vertexCount;
@@ -370,7 +374,8 @@ void UIRenderer::Draw(int width, int height) {
         const glm::mat4 vp = _canvases[i]->ViewProjection();
         const ShaderProgram* current = _program.get();
         UseProgram(*current, vp);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_upload.size() * sizeof(DrawVertex)), _upload.data(), GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_upload.size() * sizeof(DrawVertex)), _upload.data(),
+                     GL_STREAM_DRAW);
         for (const Run& r : _runs) {
             const ShaderProgram* own = r.own ? ProgramFor(*r.own) : nullptr;
             const ShaderProgram* wanted = own ? own : _program.get();

@@ -67,8 +67,8 @@ private:
     };
     /// Neighbouring batches drawn with one call.
     struct Run {
-        unsigned tex = 0;     ///< the picture's page or texture on the first unit; 0: any
-        unsigned glyphs = 0;  ///< the glyph atlas on the second unit; 0: any
+        unsigned tex = 0;               ///< the picture's page or texture on the first unit; 0: any
+        unsigned glyphs = 0;            ///< the glyph atlas on the second unit; 0: any
         const Material* own = nullptr;  ///< a material with a shader of its own: a call of its own
         bool alphaOnly = false;         ///< an own shader's glyph atlas on the first unit
         uint32_t firstVertex = 0, vertexCount = 0;

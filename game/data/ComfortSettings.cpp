@@ -78,9 +78,7 @@ void ComfortSettings::SetReducedMotion(bool on) { WriteSwitch(KeyReducedMotion, 
 bool ComfortSettings::LargeText() { return ReadSwitch(KeyLargeText, false); }
 void ComfortSettings::SetLargeText(bool on) { WriteSwitch(KeyLargeText, on); }
 
-int ComfortSettings::FrameCap() {
-    return Stored(KeyFrameCap, IsOfferedCap, "0, 30 or 60").value_or(0);
-}
+int ComfortSettings::FrameCap() { return Stored(KeyFrameCap, IsOfferedCap, "0, 30 or 60").value_or(0); }
 
 void ComfortSettings::SetFrameCap(int framesPerSecond) {
     if (engine::SettingsStore* store = engine::CurrentSettings()) store->SetInt(KeyFrameCap, framesPerSecond);

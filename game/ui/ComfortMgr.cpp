@@ -197,5 +197,6 @@ void ComfortMgr::DressCurtain(engine::GameObject* curtain) {
     std::shared_ptr<engine::Sprite> still = StillOfTheBoard();
     image->SetColor(still ? engine::Color::White() : BackdropColor());
     image->SetSprite(std::move(still));
-    if (engine::Transform* label = curtain->GetTransform()->Find("Label")) label->GetGameObject()->SetActive(!image->GetSprite());
+    if (engine::Transform* label = curtain->GetTransform()->Find("Label"))
+        label->GetGameObject()->SetActive(!image->GetSprite());
 }

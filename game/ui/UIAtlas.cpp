@@ -30,7 +30,8 @@ UIAtlas::UIAtlas(std::string name, const std::vector<std::shared_ptr<engine::Spr
         if (!t) continue;
         // An empty description leaves every sprite of the atlas without a rectangle.
         if (t->Text().find_first_not_of(" \t\r\n") == std::string::npos)
-            engine::Log::Warning("atlas {}: the description {} is empty; its sprites keep an empty rectangle", AtlasName, t->Path());
+            engine::Log::Warning("atlas {}: the description {} is empty; its sprites keep an empty rectangle", AtlasName,
+                                 t->Path());
         texts.push_back(t->Text());
     }
     std::vector<std::string> lines = AtlasDescription::Lines(texts);
@@ -48,7 +49,8 @@ UIAtlas::UIAtlas(std::string name, const std::vector<std::shared_ptr<engine::Spr
                 if (!AtlasDescription::ReadLine(lines[i], v, error)) {
                     engine::Log::Error("atlas {} line {} {}: {}", AtlasName, i + 1, error, Shown(lines[i]));
                     _valid = false;
-                } else if (const engine::PixelRect picture = sp->Rect(); v.rect.z > picture.width || v.rect.w > picture.height) {
+                } else if (const engine::PixelRect picture = sp->Rect();
+                           v.rect.z > picture.width || v.rect.w > picture.height) {
                     // The rectangle is the sprite's part of the sheet; one larger than its picture reaches past it.
                     engine::Log::Warning("atlas {} line {} has a rectangle of {}x{}, larger than its picture {} of {}x{}",
                                          AtlasName, i + 1, v.rect.z, v.rect.w, spName, picture.width, picture.height);
@@ -62,7 +64,8 @@ UIAtlas::UIAtlas(std::string name, const std::vector<std::shared_ptr<engine::Spr
         bool named = false;
         for (const auto& sp : sprites) named = named || (sp && sp->Name() == lineName);
         if (!serves[i] && !blank && !named)
-            engine::Log::Error("atlas {} line {} is for a sprite the atlas has no picture of: {}", AtlasName, i + 1, Shown(lineName));
+            engine::Log::Error("atlas {} line {} is for a sprite the atlas has no picture of: {}", AtlasName, i + 1,
+                               Shown(lineName));
     }
 }
 

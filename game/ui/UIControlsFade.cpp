@@ -15,8 +15,7 @@
 GLUESORT_REGISTER_COMPONENT(UIControlsFade, engine::Behaviour);
 
 bool UIControlsFade::InShow(GameState state) {
-    return state == GameState::None || state == GameState::Freez || state == GameState::Show ||
-           state == GameState::Rotate;
+    return state == GameState::None || state == GameState::Freez || state == GameState::Show || state == GameState::Rotate;
 }
 
 void UIControlsFade::Awake() {

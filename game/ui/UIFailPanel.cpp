@@ -1,8 +1,8 @@
 #include "game/ui/UIFailPanel.h"
 
 #include "game/flow/GameFlow.h"
-#include "game/play/BallMgr.h"
 #include "game/helpers/HelperFunc.h"
+#include "game/play/BallMgr.h"
 #include "game/ui/UIResultTitle.h"
 
 #include "engine/core/GameObject.h"

@@ -17,7 +17,9 @@ float TanHalf(float degrees) { return std::tan(0.5f * degrees / kDegrees); }
 float FromTanHalf(float t) { return 2.0f * std::atan(t) * kDegrees; }
 }  // namespace
 
-void CameraAdaptation::Reflect(engine::TypeBuilder<CameraAdaptation>& b) { b.Field("_showTarget", &CameraAdaptation::_showTarget); }
+void CameraAdaptation::Reflect(engine::TypeBuilder<CameraAdaptation>& b) {
+    b.Field("_showTarget", &CameraAdaptation::_showTarget);
+}
 
 float CameraAdaptation::FieldViewFor(int width, int height) {
     const float designAspect = Width / Height;

@@ -66,9 +66,10 @@ void Region::FillRegion() { StartRoutine(SpawnObjs(_count)); }
 engine::Routine Region::SpawnObjs(int totalCount) {
     // An empty batch never reaches the count, and a count past what a level holds grows without end.
     if (_perCount < 1 || totalCount > MaxFillCount) {
-        engine::Log::Error("Region {}: a fill of {} objects in batches of {} cannot end (at most {}, at least 1 a batch); "
-                           "the region stays empty",
-                           Name(), totalCount, _perCount, MaxFillCount);
+        engine::Log::Error(
+            "Region {}: a fill of {} objects in batches of {} cannot end (at most {}, at least 1 a batch); "
+            "the region stays empty",
+            Name(), totalCount, _perCount, MaxFillCount);
         co_return;
     }
     if (totalCount > 0 && (!_template || _pointList.empty())) {

@@ -2,8 +2,8 @@
 
 #include <nettle/base64.h>
 #include <nettle/hmac.h>
-#include <nlohmann/json.hpp>
 #include <zlib.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdint>
 #include <cstdio>

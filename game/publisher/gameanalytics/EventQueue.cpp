@@ -48,7 +48,8 @@ bool EventQueue::Open(const std::filesystem::path& file, std::string& whyNot) {
             else foreign = sqlite3_column_int64(others.s, 0) > 0;
         }
         if (rc == SQLITE_OK && foreign) {
-            whyNot = file.string() + " is not an event queue (it holds tables that are not the queue's); the file is left as it is";
+            whyNot =
+                file.string() + " is not an event queue (it holds tables that are not the queue's); the file is left as it is";
             sqlite3_close_v2(_db);
             _db = nullptr;
         } else if (rc == SQLITE_OK && Exec("PRAGMA journal_mode=WAL;") && Exec("PRAGMA synchronous=FULL;") && Exec(kSchema)) {

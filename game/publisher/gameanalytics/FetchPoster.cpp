@@ -47,8 +47,8 @@ public:
         std::strcpy(attr.requestMethod, "POST");
         attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
         attr.timeoutMSecs = static_cast<unsigned long>(timeout.count() > 0 ? timeout.count() : 1);
-        const char* headers[] = {"Content-Type", "application/json", "Content-Encoding", "gzip",
-                                 "Authorization", flight->auth.c_str(), nullptr};
+        const char* headers[] = {
+            "Content-Type", "application/json", "Content-Encoding", "gzip", "Authorization", flight->auth.c_str(), nullptr};
         attr.requestHeaders = headers;  // copied into the request before emscripten_fetch returns
         attr.requestData = flight->gzip.data();
         attr.requestDataSize = flight->gzip.size();

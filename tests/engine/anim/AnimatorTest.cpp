@@ -180,8 +180,12 @@ TEST(AnimCurveTest, SamplingStaysInsideTheKeysForAnyTime) {
         float expected;
     };
     const float inf = std::numeric_limits<float>::infinity();
-    const Case cases[] = {{std::numeric_limits<float>::quiet_NaN(), 1.0f}, {-inf, 1.0f}, {inf, 3.0f}, {3e38f, 3.0f},
-                          {-3e38f, 1.0f}, {0.5f, 2.0f}};
+    const Case cases[] = {{std::numeric_limits<float>::quiet_NaN(), 1.0f},
+                          {-inf, 1.0f},
+                          {inf, 3.0f},
+                          {3e38f, 3.0f},
+                          {-3e38f, 1.0f},
+                          {0.5f, 2.0f}};
     for (const Case& c : cases) EXPECT_EQ(curve.Sample(c.time).x, c.expected) << c.time;
 }
 

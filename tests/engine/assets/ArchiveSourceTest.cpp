@@ -35,14 +35,22 @@ std::string Png(int w, int h, unsigned char shade) {
     std::vector<unsigned char> px(static_cast<size_t>(w * h * 4));
     for (size_t i = 0; i < px.size(); ++i) px[i] = static_cast<unsigned char>(shade + i * 7);
     std::string out;
-    stbi_write_png_to_func([](void* ctx, void* data, int size) { static_cast<std::string*>(ctx)->append(static_cast<char*>(data), static_cast<size_t>(size)); },
-                           &out, w, h, 4, px.data(), w * 4);
+    stbi_write_png_to_func(
+        [](void* ctx, void* data, int size) {
+            static_cast<std::string*>(ctx)->append(static_cast<char*>(data), static_cast<size_t>(size));
+        },
+        &out, w, h, 4, px.data(), w * 4);
     return out;
 }
 
 std::string Wav(int frames) {
-    auto u32 = [](std::string& s, uint32_t v) { for (int i = 0; i < 4; ++i) s += static_cast<char>((v >> (8 * i)) & 0xff); };
-    auto u16 = [](std::string& s, uint16_t v) { s += static_cast<char>(v & 0xff); s += static_cast<char>(v >> 8); };
+    auto u32 = [](std::string& s, uint32_t v) {
+        for (int i = 0; i < 4; ++i) s += static_cast<char>((v >> (8 * i)) & 0xff);
+    };
+    auto u16 = [](std::string& s, uint16_t v) {
+        s += static_cast<char>(v & 0xff);
+        s += static_cast<char>(v >> 8);
+    };
     std::string s = "RIFF";
     u32(s, 36 + static_cast<uint32_t>(frames) * 2);
     s += "WAVEfmt ";
@@ -240,12 +248,31 @@ const Damage kDamages[] = {
     {"cut in half", [](std::string b) { return b.substr(0, b.size() / 2); }, "Not a zip archive"},
     {"last byte cut", [](std::string b) { return b.substr(0, b.size() - 1); }, "cannot be read"},
     {"not a zip", [](std::string b) { return std::string(b.size(), 'x'); }, "Not a zip archive"},
-    {"directory signature broken", [](std::string b) { b[b.find("PK\x01\x02") + 2] = 9; return b; }, "cannot be read"},
+    {"directory signature broken",
+     [](std::string b) {
+         b[b.find("PK\x01\x02") + 2] = 9;
+         return b;
+     },
+     "cannot be read"},
     {"directory offset past the end",
-     [](std::string b) { b[EndOfDirectory(b) + 19] = '\x7f'; return b; }, "cannot be read"},
+     [](std::string b) {
+         b[EndOfDirectory(b) + 19] = '\x7f';
+         return b;
+     },
+     "cannot be read"},
     {"entry count too high",
-     [](std::string b) { b[EndOfDirectory(b) + 8] += 3; b[EndOfDirectory(b) + 10] += 3; return b; }, "cannot be read"},
-    {"local header broken", [](std::string b) { b[b.find("PK\x03\x04", 100) + 1] = 'Q'; return b; }, "cannot be read"},
+     [](std::string b) {
+         b[EndOfDirectory(b) + 8] += 3;
+         b[EndOfDirectory(b) + 10] += 3;
+         return b;
+     },
+     "cannot be read"},
+    {"local header broken",
+     [](std::string b) {
+         b[b.find("PK\x03\x04", 100) + 1] = 'Q';
+         return b;
+     },
+     "cannot be read"},
 };
 
 class DamagedArchiveTest : public ::testing::TestWithParam<Damage> {};
@@ -263,12 +290,11 @@ TEST_P(DamagedArchiveTest, IsOneErrorNamingTheArchiveAndAStoreThatIsNotOpen) {
     EXPECT_EQ(store.Problems(), std::vector<std::string>{line});
 }
 
-INSTANTIATE_TEST_SUITE_P(Archives, DamagedArchiveTest, ::testing::ValuesIn(kDamages),
-                         [](const auto& info) {
-                             std::string n;
-                             for (char c : std::string(info.param.name)) n += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Archives, DamagedArchiveTest, ::testing::ValuesIn(kDamages), [](const auto& info) {
+    std::string n;
+    for (char c : std::string(info.param.name)) n += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return n;
+});
 
 TEST(DamagedArchiveFileTest, MissingArchiveIsNamed) {
     TempDir dir;
@@ -361,16 +387,16 @@ TEST_P(HostileNameTest, EntryIsRefusedByNameAndTheRestIsKept) {
     EXPECT_EQ(store.Source().Files(), std::vector<std::string>{"Texts/ok.txt"});
     ASSERT_EQ(log.Count(LogLevel::Error), 1u);
     const std::string line = log.Entries()[0].text;
-    EXPECT_NE(line.find(std::string("asset archive h.zip: entry \"") + GetParam().shown + "\" is refused"), std::string::npos) << line;
+    EXPECT_NE(line.find(std::string("asset archive h.zip: entry \"") + GetParam().shown + "\" is refused"), std::string::npos)
+        << line;
     EXPECT_NE(line.find(GetParam().says), std::string::npos) << line;
     EXPECT_EQ(store.Problems(), std::vector<std::string>{line});
     EXPECT_EQ(store.Load<TextAsset>("Texts/ok")->Text(), "fine");
     EXPECT_TRUE(store.LoadAll<TextAsset>("..").empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, HostileNameTest, ::testing::ValuesIn(kHostile), [](const auto& info) {
-    return "case" + std::to_string(info.index);
-});
+INSTANTIATE_TEST_SUITE_P(Names, HostileNameTest, ::testing::ValuesIn(kHostile),
+                         [](const auto& info) { return "case" + std::to_string(info.index); });
 
 // ---- store paths ------------------------------------------------------------------------------
 

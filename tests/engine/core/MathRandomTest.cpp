@@ -61,8 +61,12 @@ TEST(Random, IntegerDrawsAreTheSameOnEveryStandardLibrary) {
     struct Draw {
         int min, max, expected;
     };
-    const Draw draws[] = {{0, 1000, 15}, {0, 1000, 250}, {-5, 5, 3}, {0, 2, 0},
-                          {std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), 1959935588}, {3, 6, 3}};
+    const Draw draws[] = {{0, 1000, 15},
+                          {0, 1000, 250},
+                          {-5, 5, 3},
+                          {0, 2, 0},
+                          {std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), 1959935588},
+                          {3, 6, 3}};
     Random r(7);
     for (const Draw& d : draws) EXPECT_EQ(r.Range(d.min, d.max), d.expected) << d.min << ".." << d.max;
 }

@@ -220,7 +220,8 @@ TEST(InputScript, ReplayAndRecordingMustBeDifferentFiles) {
     // Nor may the picture at the end take the place of the script being replayed or recorded.
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"--input", input, "--screenshot", (dir.Path() / "link.input").string()},
-          std::vector<std::string>{"--record", (dir.Path() / "new.input").string(), "--screenshot", (dir.Path() / "new.input").string()}}) {
+          std::vector<std::string>{"--record", (dir.Path() / "new.input").string(), "--screenshot",
+                                   (dir.Path() / "new.input").string()}}) {
         std::vector<const char*> argv{"gluesort"};
         for (const std::string& a : args) argv.push_back(a.c_str());
         HostOptions o;

@@ -73,18 +73,14 @@ TEST_P(PageOptionsBad, OneLineTheDefaultAndTheRestKept) {
 
 INSTANTIATE_TEST_SUITE_P(
     Queries, PageOptionsBad,
-    testing::Values(BadQuery{"autoplay=always", "--autoplay"},   // not one of the modes
-                    BadQuery{"levels=0", "--levels"},
-                    BadQuery{"levels=3", "--levels needs --autoplay"},
-                    BadQuery{"frame-cap=45", "--frame-cap"},
-                    BadQuery{"level-budget=nan", "--level-budget"},
+    testing::Values(BadQuery{"autoplay=always", "--autoplay"},  // not one of the modes
+                    BadQuery{"levels=0", "--levels"}, BadQuery{"levels=3", "--levels needs --autoplay"},
+                    BadQuery{"frame-cap=45", "--frame-cap"}, BadQuery{"level-budget=nan", "--level-budget"},
                     BadQuery{"level-budget=1e999", "--level-budget"},  // rounds to infinity
-                    BadQuery{"debug-overlay=maybe", "--debug-overlay"},
-                    BadQuery{"assets=%2Fetc", "no option 'assets'"},
+                    BadQuery{"debug-overlay=maybe", "--debug-overlay"}, BadQuery{"assets=%2Fetc", "no option 'assets'"},
                     BadQuery{"data-dir=..%2F..", "no option 'data-dir'"},
                     BadQuery{"screenshot=%2Ftmp%2Fx.png", "no option 'screenshot'"},
-                    BadQuery{"input=%2Fetc%2Fpasswd", "no option 'input'"},
-                    BadQuery{"headless", "no option 'headless'"},
+                    BadQuery{"input=%2Fetc%2Fpasswd", "no option 'input'"}, BadQuery{"headless", "no option 'headless'"},
                     BadQuery{"seed=1%0A2", "control character"}));
 
 }  // namespace

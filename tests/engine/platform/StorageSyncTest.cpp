@@ -1,6 +1,6 @@
-#include "support/TempDir.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/platform/StorageSync.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 

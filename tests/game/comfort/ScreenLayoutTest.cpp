@@ -11,8 +11,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Screen.h"
 #include "engine/render/MeshFilter.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -35,8 +35,8 @@ struct Box {
 };
 
 std::string Describe(const Box& b) {
-    return "(" + std::to_string(int(b.lo.x)) + "," + std::to_string(int(b.lo.y)) + ")-(" + std::to_string(int(b.hi.x)) +
-           "," + std::to_string(int(b.hi.y)) + ")";
+    return "(" + std::to_string(int(b.lo.x)) + "," + std::to_string(int(b.lo.y)) + ")-(" + std::to_string(int(b.hi.x)) + "," +
+           std::to_string(int(b.hi.y)) + ")";
 }
 
 // The board as the main camera shows it: every box of the board's own (its top, rims, ridge,
@@ -101,8 +101,8 @@ protected:
             ASSERT_NE(go, nullptr) << panel << "/" << path;
             if (!go->ActiveInHierarchy()) continue;
             const Box box = ElementOnScreen(go);
-            EXPECT_FALSE(box.Overlaps(board)) << panel << "/" << path << " at " << Describe(box) << " over the board at "
-                                              << Describe(board);
+            EXPECT_FALSE(box.Overlaps(board))
+                << panel << "/" << path << " at " << Describe(box) << " over the board at " << Describe(board);
             EXPECT_GE(box.lo.x, -0.5f) << path << " off the screen";
             EXPECT_LE(box.hi.x, GetParam().w + 0.5f) << path << " off the screen";
         }
@@ -218,8 +218,8 @@ TEST(ScreenLayoutResize, TheLayoutFollowsTheWindowThroughSizeChanges) {
     ComfortRun run({}, {}, glm::ivec2(540, 960));
     ASSERT_TRUE(run.StartGame());
     ASSERT_TRUE(run.Play());
-    const std::vector<const char*> controls = {"Active/Top", "Active/Icon", "Active/Meter", "Active/Setting",
-                                               "Active/Restart", "Active/Comfort", "Active/Left", "Active/Right"};
+    const std::vector<const char*> controls = {"Active/Top",     "Active/Icon",    "Active/Meter", "Active/Setting",
+                                               "Active/Restart", "Active/Comfort", "Active/Left",  "Active/Right"};
     for (glm::ivec2 size : {glm::ivec2(900, 700), glm::ivec2(1080, 2340), glm::ivec2(1000, 1000), glm::ivec2(540, 960)}) {
         SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
         engine::Screen::SetSize(size.x, size.y);

@@ -17,7 +17,7 @@ struct StoredCase {
     const char* name;
     const std::string* key;
     int stored;
-    int reads;   // the option as the game sees it: 0 or 1 for a switch, the cap for the frame cap
+    int reads;  // the option as the game sees it: 0 or 1 for a switch, the cap for the frame cap
     bool warns;
 };
 

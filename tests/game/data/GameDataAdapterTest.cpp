@@ -68,9 +68,8 @@ TEST_P(LevelCycleTest, StoredLevelGivesItsPlaceInTheCycle) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelCycleTest,
-                         ::testing::Values(CycleCase{1, 1}, CycleCase{5, 5}, CycleCase{6, 6}, CycleCase{7, 1},
-                                           CycleCase{12, 6}, CycleCase{13, 1}, CycleCase{2147483646, 6},
-                                           CycleCase{2147483647, 1}));
+                         ::testing::Values(CycleCase{1, 1}, CycleCase{5, 5}, CycleCase{6, 6}, CycleCase{7, 1}, CycleCase{12, 6},
+                                           CycleCase{13, 1}, CycleCase{2147483646, 6}, CycleCase{2147483647, 1}));
 
 // A settings file is outside input: a level the game never writes must not name a scene that
 // does not exist ("Level_-1"), which would stop every later start.

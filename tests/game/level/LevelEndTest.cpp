@@ -18,8 +18,8 @@ namespace level {
 namespace {
 
 constexpr glm::vec2 kBoard{375.0f, 700.0f};
-constexpr const char* kControls[] = {"Active/Top", "Active/Icon", "Active/Meter", "Active/Setting",
-                                     "Active/Restart", "Active/Comfort", "Active/Left", "Active/Right"};
+constexpr const char* kControls[] = {"Active/Top",     "Active/Icon",    "Active/Meter", "Active/Setting",
+                                     "Active/Restart", "Active/Comfort", "Active/Left",  "Active/Right"};
 
 // Every control's opacity on the level panel (-1 for one without a group).
 std::vector<float> ControlAlphas(LevelRun& run) {
@@ -66,8 +66,9 @@ TEST(WinShow, TheControlsAreHiddenFromTheStartOfTheShowToTheNextLevel) {
     }));
     EXPECT_GT(framesSeen, 100);
     EXPECT_EQ(framesOut, framesSeen) << "out of sight once faded, through the pour, the flight and the turn";
-    EXPECT_TRUE(HelperFunc::FindGo(run.Panel("UIMainPanel")->GetGameObject(), "Active/Slider")->GetComponent<engine::CanvasGroup>() ==
-                nullptr)
+    EXPECT_TRUE(
+        HelperFunc::FindGo(run.Panel("UIMainPanel")->GetGameObject(), "Active/Slider")->GetComponent<engine::CanvasGroup>() ==
+        nullptr)
         << "the glue slider belongs to the show";
 
     ASSERT_TRUE(run.RunUntil([&] { return run.PanelOpen("UISucessPanel"); }, 2.0));

@@ -286,7 +286,8 @@ TEST(EventQueueTest, AnotherProgramsDatabaseIsLeftAsItIs) {
     const std::filesystem::path file = dir.Path() / "queue.db";
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(file.string().c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "CREATE TABLE photos(id INTEGER PRIMARY KEY, name TEXT);", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "CREATE TABLE photos(id INTEGER PRIMARY KEY, name TEXT);", nullptr, nullptr, nullptr),
+              SQLITE_OK);
     sqlite3_close(other);
 
     EventQueue q;

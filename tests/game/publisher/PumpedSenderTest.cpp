@@ -54,10 +54,19 @@ private:
 };
 
 std::string Event(int n) {
-    nlohmann::json e = {{"category", "design"}, {"event_id", "Test:" + std::to_string(n)}, {"v", 2}, {"user_id", "u"},
-                        {"client_ts", 1700000000}, {"sdk_version", "rest api v2"}, {"os_version", "webgl"},
-                        {"manufacturer", "unknown"}, {"device", "unknown"}, {"platform", "webgl"},
-                        {"session_id", "00000000-0000-4000-8000-000000000000"}, {"session_num", 1}, {"build", "1.0.0"}};
+    nlohmann::json e = {{"category", "design"},
+                        {"event_id", "Test:" + std::to_string(n)},
+                        {"v", 2},
+                        {"user_id", "u"},
+                        {"client_ts", 1700000000},
+                        {"sdk_version", "rest api v2"},
+                        {"os_version", "webgl"},
+                        {"manufacturer", "unknown"},
+                        {"device", "unknown"},
+                        {"platform", "webgl"},
+                        {"session_id", "00000000-0000-4000-8000-000000000000"},
+                        {"session_num", 1},
+                        {"build", "1.0.0"}};
     return e.dump();
 }
 
@@ -86,7 +95,8 @@ size_t RowsSeen(const std::filesystem::path& file) {
     size_t n = 0;
     if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM events", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        if (sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM events", -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
             n = static_cast<size_t>(sqlite3_column_int64(st, 0));
         sqlite3_finalize(st);
     }

@@ -28,12 +28,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <map>
-#include <vector>
 #include <fmt/format.h>
 #include <cstdlib>
+#include <map>
 #include <memory>
+#include <vector>
 
 using namespace engine;
 

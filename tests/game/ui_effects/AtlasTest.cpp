@@ -119,12 +119,15 @@ TEST_F(AtlasTest, ABadLineNamesTheAtlasAndLineAndLoadsNoAtlas) {
     const Case cases[] = {
         {"btn;;;;;1;2;3\n", "atlas main line 1 has 8 fields, needs 11: btn;;;;;1;2;3", false},
         {"\nbtn;;;;;1;2;-3;4;0;0", "atlas main line 2 has a negative width or height", false},
-        {"ghost;;;;;1;2;3;4;0;0\nbtn;;;;;1;2;3;4;0;0", "atlas main line 1 is for a sprite the atlas has no picture of: ghost", true},
+        {"ghost;;;;;1;2;3;4;0;0\nbtn;;;;;1;2;3;4;0;0", "atlas main line 1 is for a sprite the atlas has no picture of: ghost",
+         true},
         {"btn;;;;;0;0;3e38;1;0;0", "atlas main line 1 has a rectangle width beyond 16384 pixels", false},
         // A runaway line is refused, and the log shows only its start.
-        {"btn;;;;;0;0;1;1;0;0;" + std::string(2 << 20, 'x'), "atlas main line 1 is longer than 4096 characters: btn;;;;;0;0;1;1;0;0;xx", false},
+        {"btn;;;;;0;0;1;1;0;0;" + std::string(2 << 20, 'x'),
+         "atlas main line 1 is longer than 4096 characters: btn;;;;;0;0;1;1;0;0;xx", false},
         // The picture is 1x1: a larger rectangle reaches past it, which is said, and the atlas is read.
-        {"btn;;;;;0;0;3;4;0;0", "atlas main line 1 has a rectangle of 3x4, larger than its picture btn of 1x1", true, LogLevel::Warning},
+        {"btn;;;;;0;0;3;4;0;0", "atlas main line 1 has a rectangle of 3x4, larger than its picture btn of 1x1", true,
+         LogLevel::Warning},
         {"", "atlas main: the description UI/Atlas/main/main is empty", true, LogLevel::Warning},
     };
     for (const Case& c : cases) {
@@ -135,8 +138,8 @@ TEST_F(AtlasTest, ABadLineNamesTheAtlasAndLineAndLoadsNoAtlas) {
         engine::AssetStore::SetCurrent(&s);
         engine::LogCapture log;
         EXPECT_EQ(AtlasManager::LoadAllSprite(), c.loads) << c.message;
-        EXPECT_TRUE(log.Contains(c.level, c.message)) << c.message << "\n first: "
-                                                      << (log.Entries().empty() ? "" : log.Entries()[0].text);
+        EXPECT_TRUE(log.Contains(c.level, c.message))
+            << c.message << "\n first: " << (log.Entries().empty() ? "" : log.Entries()[0].text);
         for (const auto& e : log.Entries()) EXPECT_LT(e.text.size(), 400u) << "a line of the log runs on";
         EXPECT_EQ(AtlasManager::allAtlas.empty(), !c.loads);
         AtlasManager::Clear();

@@ -2,9 +2,9 @@
 // harness work, and exercises the persistent data folder through the engine's own storage hook.
 #include "engine/platform/StorageSync.h"
 
+#include <GLES3/gl3.h>
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
-#include <GLES3/gl3.h>
 
 #include <cstdio>
 #include <string>
