@@ -167,9 +167,10 @@ int RunHeadless(const engine::HostOptions& options, engine::AssetStore& store, s
 #ifdef __EMSCRIPTEN__
 // The page: its options from the query string, its assets from the store the page loaded. The
 // browser runs the frames after main has returned, so what they use lives on the heap for good.
-bool InPage() {
-    return EM_ASM_INT({ return typeof window != = 'undefined' && typeof document != = 'undefined' ? 1 : 0; }) != 0;
-}
+// The formatter reads the script inside as C++ and would split its operators.
+// clang-format off
+bool InPage() { return EM_ASM_INT({ return typeof window !== 'undefined' && typeof document !== 'undefined' ? 1 : 0; }) != 0; }
+// clang-format on
 
 // Says in the page itself why there is no game, instead of leaving an empty canvas.
 void ShowPageMessage(const std::string& text) {

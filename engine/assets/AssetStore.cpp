@@ -101,7 +101,7 @@ std::string NormalisePath(std::string_view path) {
 
 }  // namespace
 
-AssetStore::AssetStore(std::string root) : AssetStore(AssetSource::Open(root)) {}
+AssetStore::AssetStore(const std::string& root) : AssetStore(AssetSource::Open(root)) {}
 
 AssetStore::AssetStore(std::unique_ptr<AssetSource> source) : _source(std::move(source)), _root(_source->Location()) {
     Index();

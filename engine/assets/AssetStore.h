@@ -74,7 +74,7 @@ public:
 
     /// Indexes the folder, or the archive when root names a file; duplicate paths are logged and
     /// listed in Problems().
-    explicit AssetStore(std::string root);
+    explicit AssetStore(const std::string& root);
     /// Indexes a source opened elsewhere (an archive held in memory, say).
     explicit AssetStore(std::unique_ptr<AssetSource> source);
     ~AssetStore();

@@ -93,6 +93,9 @@ PageOptions ParsePageQuery(std::string_view query) {
         const std::string& value = it->second;
         const std::string dashed = "--" + std::string(option.name);
         std::string argument;
+        // A flag switched on and a value left empty both pass the bare option: the first turns it on,
+        // the second lets the parser say what the option lacks.
+        // NOLINTNEXTLINE(bugprone-branch-clone)
         if (option.flag && (value.empty() || value == "1" || value == "true")) argument = dashed;
         else if (option.flag && (value == "0" || value == "false")) {
             given.erase(it);

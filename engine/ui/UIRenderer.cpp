@@ -189,7 +189,7 @@ bool UIRenderer::EnsureGL() {
     const UIPagePacker::Place w = _packer->Add(kWhiteSide, kWhiteSide);
     if (w.page == 0) {
         _pages.push_back(MakeTexture(kPageSize, kPageSize, GL_RGBA8, GL_RGBA, nullptr));
-        const std::vector<uint8_t> block(kWhiteSide * kWhiteSide * 4, 255);
+        const std::vector<uint8_t> block(static_cast<size_t>(kWhiteSide) * kWhiteSide * 4, 255);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexSubImage2D(GL_TEXTURE_2D, 0, w.x, w.y, kWhiteSide, kWhiteSide, GL_RGBA, GL_UNSIGNED_BYTE, block.data());
         _whiteUV = glm::vec2((static_cast<float>(w.x) + kWhiteSide * 0.5f) / kPageSize,

@@ -87,6 +87,8 @@ std::unique_ptr<AsyncPoster> MakeFetchPoster(std::string endpoint, std::string g
     return std::make_unique<FetchPoster>(std::move(endpoint), std::move(gameKey), std::move(secretKey));
 }
 #else
+// The signature is the web build's, which moves the three texts into its poster.
+// NOLINTNEXTLINE(performance-unnecessary-value-param)
 std::unique_ptr<AsyncPoster> MakeFetchPoster(std::string, std::string, std::string) { return nullptr; }
 #endif
 

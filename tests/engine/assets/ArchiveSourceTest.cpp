@@ -238,37 +238,41 @@ size_t EndOfDirectory(const std::string& b) { return b.rfind("PK\x05\x06"); }
 
 struct Damage {
     const char* name;
-    std::string (*apply)(std::string);
+    std::string (*apply)(const std::string&);
     const char* says;
 };
 
 const Damage kDamages[] = {
-    {"empty", [](std::string) { return std::string(); }, "the file is empty"},
-    {"a few bytes", [](std::string b) { return b.substr(0, 10); }, "too short"},
-    {"cut in half", [](std::string b) { return b.substr(0, b.size() / 2); }, "Not a zip archive"},
-    {"last byte cut", [](std::string b) { return b.substr(0, b.size() - 1); }, "cannot be read"},
-    {"not a zip", [](std::string b) { return std::string(b.size(), 'x'); }, "Not a zip archive"},
+    {"empty", [](const std::string&) { return std::string(); }, "the file is empty"},
+    {"a few bytes", [](const std::string& b) { return b.substr(0, 10); }, "too short"},
+    {"cut in half", [](const std::string& b) { return b.substr(0, b.size() / 2); }, "Not a zip archive"},
+    {"last byte cut", [](const std::string& b) { return b.substr(0, b.size() - 1); }, "cannot be read"},
+    {"not a zip", [](const std::string& b) { return std::string(b.size(), 'x'); }, "Not a zip archive"},
     {"directory signature broken",
-     [](std::string b) {
+     [](const std::string& in) {
+         std::string b = in;
          b[b.find("PK\x01\x02") + 2] = 9;
          return b;
      },
      "cannot be read"},
     {"directory offset past the end",
-     [](std::string b) {
+     [](const std::string& in) {
+         std::string b = in;
          b[EndOfDirectory(b) + 19] = '\x7f';
          return b;
      },
      "cannot be read"},
     {"entry count too high",
-     [](std::string b) {
+     [](const std::string& in) {
+         std::string b = in;
          b[EndOfDirectory(b) + 8] += 3;
          b[EndOfDirectory(b) + 10] += 3;
          return b;
      },
      "cannot be read"},
     {"local header broken",
-     [](std::string b) {
+     [](const std::string& in) {
+         std::string b = in;
          b[b.find("PK\x03\x04", 100) + 1] = 'Q';
          return b;
      },

@@ -100,7 +100,7 @@ struct SceneFault {
 
 // Stores that pass the loader but cannot play: each gets one error naming the scene and the field.
 TEST(LevelContentCheck, ValuesNoLevelCanPlayAreNamedWithTheirField) {
-    auto set = [](const char* type, const char* kind, const char* field, nlohmann::json value) {
+    auto set = [](const char* type, const char* kind, const char* field, const nlohmann::json& value) {
         return [=](nlohmann::json& scene) { (*Component(scene["objects"], type, kind))[field] = value; };
     };
     const SceneFault faults[] = {
