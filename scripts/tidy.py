@@ -49,7 +49,7 @@ def ninja_deps(build):
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("build")
-    ap.add_argument("--jobs", type=int, default=int(os.environ.get("TIDY_JOBS", "4")))
+    ap.add_argument("--jobs", type=int, default=int(os.environ.get("TIDY_JOBS", len(os.sched_getaffinity(0)))))
     ap.add_argument("--all", action="store_true")
     ap.add_argument("files", nargs="*")
     args = ap.parse_args()

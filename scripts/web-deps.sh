@@ -21,7 +21,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cache=$(realpath -m "${1:-$root/build/web-deps}")
 prefix=$cache/prefix
 src=$cache/src
-jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-4}
+jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 mkdir -p "$prefix" "$src"
 
 for tool in emcc emcmake emconfigure emmake emar dpkg-source; do
