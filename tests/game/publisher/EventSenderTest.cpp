@@ -1,5 +1,6 @@
 // The analytics worker against a local collector: batching, retries, refusals, bad answers,
 // the bounded shutdown and the queue that outlives the process.
+#include "SenderTestEvents.h"
 #include "TestCollector.h"
 
 #include "game/publisher/gameanalytics/EventQueue.h"
@@ -25,41 +26,11 @@ constexpr const char* kGameKey = "5c6bcb5402204249437fb5a7a80a4959";
 constexpr const char* kSecret = "16813a12f718bc5c620f56944e1abc3ea13ccbac";
 
 // A design event with every field the collector requires; its id carries a sequence number.
-std::string Event(int n) {
-    nlohmann::json e = {{"category", "design"},
-                        {"event_id", "Test:" + std::to_string(n)},
-                        {"v", 2},
-                        {"user_id", "u"},
-                        {"client_ts", 1700000000},
-                        {"sdk_version", "rest api v2"},
-                        {"os_version", "linux 6.1"},
-                        {"manufacturer", "unknown"},
-                        {"device", "unknown"},
-                        {"platform", "linux"},
-                        {"session_id", "00000000-0000-4000-8000-000000000000"},
-                        {"session_num", 1},
-                        {"build", "1.0.0"}};
-    return e.dump();
-}
+std::string Event(int n) { return sender_test::Event(n, "linux 6.1", "linux"); }
 
-std::vector<int> Ids(const std::vector<nlohmann::json>& events) {
-    std::vector<int> out;
-    for (const auto& e : events) out.push_back(std::stoi(e["event_id"].get<std::string>().substr(5)));
-    return out;
-}
-
-std::vector<int> Range(int from, int to) {
-    std::vector<int> out;
-    for (int i = from; i < to; ++i) out.push_back(i);
-    return out;
-}
-
-size_t Queued(const std::filesystem::path& file) {
-    EventQueue q;
-    std::string why;
-    q.Open(file, why);
-    return q.Count();
-}
+using sender_test::Ids;
+using sender_test::Queued;
+using sender_test::Range;
 
 int CountLogs(const std::vector<GameAnalyticsSDK::SenderLog>& logs, const std::string& part) {
     int n = 0;

@@ -2,6 +2,7 @@
 // by EndFrame itself, one request is in flight at a time, and its answer comes back in a later
 // frame. The poster here posts through the desktop client to the local collector, so the wire
 // (route, gzip, signature) is checked as for the threaded sender.
+#include "SenderTestEvents.h"
 #include "TestCollector.h"
 
 #include "game/publisher/gameanalytics/AsyncPoster.h"
@@ -53,41 +54,11 @@ private:
     std::optional<std::pair<PostResult, Done>> _pending;
 };
 
-std::string Event(int n) {
-    nlohmann::json e = {{"category", "design"},
-                        {"event_id", "Test:" + std::to_string(n)},
-                        {"v", 2},
-                        {"user_id", "u"},
-                        {"client_ts", 1700000000},
-                        {"sdk_version", "rest api v2"},
-                        {"os_version", "webgl"},
-                        {"manufacturer", "unknown"},
-                        {"device", "unknown"},
-                        {"platform", "webgl"},
-                        {"session_id", "00000000-0000-4000-8000-000000000000"},
-                        {"session_num", 1},
-                        {"build", "1.0.0"}};
-    return e.dump();
-}
+std::string Event(int n) { return sender_test::Event(n, "webgl", "webgl"); }
 
-std::vector<int> Ids(const std::vector<nlohmann::json>& events) {
-    std::vector<int> out;
-    for (const auto& e : events) out.push_back(std::stoi(e["event_id"].get<std::string>().substr(5)));
-    return out;
-}
-
-std::vector<int> Range(int from, int to) {
-    std::vector<int> out;
-    for (int i = from; i < to; ++i) out.push_back(i);
-    return out;
-}
-
-size_t Queued(const std::filesystem::path& file) {
-    EventQueue q;
-    std::string why;
-    q.Open(file, why);
-    return q.Count();
-}
+using sender_test::Ids;
+using sender_test::Queued;
+using sender_test::Range;
 
 // The rows another connection sees, read without the queue class (whose opening tells the hook).
 size_t RowsSeen(const std::filesystem::path& file) {
