@@ -52,6 +52,10 @@ struct PhysicsBody {
     bool retune = false;   // mass, damping, gravity or kinematic switch only: changed in place
     bool leaving = false;  // its components are gone; it leaves the Bullet world with the next batch
     bool trigger = false;
+    // Settling: seconds the body has stayed slower than its sleeping speeds, and the marks of one walk.
+    float stillFor = 0.0f;
+    bool settleReady = false;
+    bool settleBlocked = false;
     PhysicMaterialCombine frictionCombine = PhysicMaterialCombine::Average;
     PhysicMaterialCombine bounceCombine = PhysicMaterialCombine::Average;
 

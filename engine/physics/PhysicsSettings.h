@@ -31,6 +31,9 @@ struct PhysicsSettings {
     /// Bullet's two seconds are rarely met by all at once; 0.3 s (a little below the
     /// wake counter other engines use) lets the win show's piles sleep soon after they land.
     float SleepingTime = 0.3f;
+    /// Seconds a settling body (Rigidbody::SetSettles) must stay below its sleeping speeds before it
+    /// is held still: five steps, long enough that the top of a bounce does not count as rest.
+    float SettleTime = 0.1f;
     /// How far the broadphase enlarges each body's bounds, so that a body moving a little keeps its
     /// place in the tree. Bullet's 5 cm suits bodies a metre across; the game's are a few
     /// centimetres, and 5 cm around each would pair bodies far from touching and tie whole piles

@@ -13,17 +13,11 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace engine {
 
 namespace detail {
-
-// Bullet keeps the predictive contacts of fast bodies from one step to the start of the next and
-// does not drop them when a body leaves; a body freed meanwhile would leave them dangling.
-struct DynamicsWorld : btDiscreteDynamicsWorld {
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
-    void ReleasePredictiveContacts() { releasePredictiveContacts(); }
-};
 
 // Two bodies that stand still or are moved by their transforms never push each other, and their
 // touching is not reported unless one is a trigger: such pairs are kept out of the pair cache, as
@@ -34,14 +28,66 @@ bool PushFree(const btCollisionObject* a, const btCollisionObject* b) {
            b->hasContactResponse();
 }
 
+// A body that settles: decoration (Rigidbody::SetSettles).
+bool Settles(const btCollisionObject* o) {
+    if (o->getUserIndex2() != kOwnedTag) return false;
+    const auto* b = static_cast<const PhysicsBody*>(o->getUserPointer());
+    return b->rigidbody != nullptr && b->rigidbody->Settles();
+}
+
+// The swept collision of a fast body that settles looks only for what stands still (as Bullet's own
+// static-only sweep does, which it leaves compiled out): decoration passing through another moving
+// piece within one step goes unseen, and most of a rain's sweeps would otherwise test its falling
+// pieces against each other. Balls and the bead keep sweeping against everything.
+bool SweepFree(const btCollisionObject* a, const btCollisionObject* b) {
+    return !a->isStaticOrKinematicObject() && !b->isStaticOrKinematicObject() && (Settles(a) || Settles(b));
+}
+
 struct PairFilter : btOverlapFilterCallback {
+    // Set while Bullet sweeps fast bodies, which asks this filter about each body the sweep meets.
+    bool sweeping = false;
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
         if ((p0->m_collisionFilterGroup & p1->m_collisionFilterMask) == 0 ||
             (p1->m_collisionFilterGroup & p0->m_collisionFilterMask) == 0)
             return false;
-        return !PushFree(static_cast<const btCollisionObject*>(p0->m_clientObject),
-                         static_cast<const btCollisionObject*>(p1->m_clientObject));
+        const auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
+        const auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
+        if (sweeping && SweepFree(a, b)) return false;
+        return !PushFree(a, b);
     }
+};
+
+// Bullet keeps the predictive contacts of fast bodies from one step to the start of the next and
+// does not drop them when a body leaves; a body freed meanwhile would leave them dangling.
+// Bullet sweeps a fast body twice a step: for contacts ahead of it, which the solver keeps it from
+// passing, and again after solving, to clamp its motion at the first hit. Bodies that settle make
+// do with the first (they come to rest on a thin board all the same), and both sweeps tell the
+// pair filter.
+struct DynamicsWorld : btDiscreteDynamicsWorld {
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    PairFilter* filter = nullptr;
+    void ReleasePredictiveContacts() { releasePredictiveContacts(); }
+    void createPredictiveContacts(btScalar dt) override {
+        filter->sweeping = true;
+        btDiscreteDynamicsWorld::createPredictiveContacts(dt);
+        filter->sweeping = false;
+    }
+    void integrateTransforms(btScalar dt) override {
+        _unclamped.clear();
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->getCcdMotionThreshold() == 0 || !Settles(body)) continue;
+            _unclamped.emplace_back(body, body->getCcdMotionThreshold());
+            body->setCcdMotionThreshold(0);
+        }
+        filter->sweeping = true;
+        btDiscreteDynamicsWorld::integrateTransforms(dt);
+        filter->sweeping = false;
+        for (auto& [body, threshold] : _unclamped) body->setCcdMotionThreshold(threshold);
+    }
+
+private:
+    std::vector<std::pair<btRigidBody*, btScalar>> _unclamped;  // scratch of one step
 };
 
 struct BulletParts {
@@ -52,7 +98,10 @@ struct BulletParts {
     btSequentialImpulseConstraintSolver solver;
     DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     // Balls, fill and bead are spheres, and the boards are built of boxes.
-    BulletParts() { UseSphereBoxContacts(dispatcher); }
+    BulletParts() {
+        UseSphereBoxContacts(dispatcher);
+        world.filter = &pairFilter;
+    }
 };
 
 void BodyMotionState::setWorldTransform(const btTransform& t) {
@@ -68,8 +117,8 @@ void BodyMotionState::setWorldTransform(const btTransform& t) {
     ++b.world->_writesThisStep;
 }
 
-bool PhysicsBody::IsDynamic() const { return rigidbody && !rigidbody->IsKinematic(); }
-bool PhysicsBody::IsKinematic() const { return rigidbody && rigidbody->IsKinematic(); }
+bool PhysicsBody::IsDynamic() const { return rigidbody && !rigidbody->IsKinematic() && !rigidbody->IsSettled(); }
+bool PhysicsBody::IsKinematic() const { return rigidbody && (rigidbody->IsKinematic() || rigidbody->IsSettled()); }
 
 float PhysicsBody::InnerRadius() const {
     float inner = std::numeric_limits<float>::max();
@@ -279,6 +328,7 @@ void PhysicsWorld::RemoveRigidbody(Rigidbody& rb) {
         rb._pendingAngularVelocity = ToGlm(b->body->getAngularVelocity());
     }
     rb._body = nullptr;
+    rb._settled = false;
     b->rigidbody = nullptr;
     MarkDirty(*b);
     ReleaseIfEmpty(*b);
@@ -454,7 +504,7 @@ void ApplyCollisionFlags(PhysicsBody& b) {
     int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
                                              btCollisionObject::CF_NO_CONTACT_RESPONSE);
     if (!b.rigidbody) flags |= btCollisionObject::CF_STATIC_OBJECT;
-    else if (b.rigidbody->IsKinematic()) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    else if (b.IsKinematic()) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     b.trigger = std::all_of(b.colliders.begin(), b.colliders.end(), [](Collider* c) { return c->IsTrigger(); });
     if (b.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     body.setCollisionFlags(flags);
@@ -651,6 +701,9 @@ void PhysicsWorld::FollowTransform(PhysicsBody& b) {
     const btTransform pose(ToBt(b.transform->Rotation()), ToBt(b.transform->Position()));
     const btTransform old = b.body->getWorldTransform();
     if (pose.getOrigin() == old.getOrigin() && pose.getRotation() == old.getRotation()) return;
+    // Moved from outside, a settled body is let go, as a sleeping one wakes: from the next step on
+    // it moves again from its new place.
+    if (b.rigidbody && b.rigidbody->IsSettled()) b.rigidbody->LetGo();
     btRigidBody& body = *b.body;
     b.motion.pose = pose;
     body.setWorldTransform(pose);
@@ -724,6 +777,7 @@ void PhysicsWorld::Step(float dt) {
     _writesThisStep = 0;
     _bt->world.stepSimulation(dt, 0);
     _bt->broadphase.m_deferedcollide = false;
+    Settle(dt);
     FindContacts();
     DeliverContacts();
 }
@@ -732,7 +786,62 @@ namespace {
 // Bullet finds contacts before it integrates, so the first quiet step still shows what the last
 // motion touched; only from the second on can nothing be new.
 constexpr int kQuietStepsBeforeSkippingContacts = 2;
+
+// Calls visit(a, b, manifold) for each pair of our bodies that touch: a pair touches while its
+// manifold holds a point (distances flicker around zero at rest).
+template <typename Visit>
+void ForEachTouching(btDispatcher& d, const Visit& visit) {
+    for (int i = 0, n = d.getNumManifolds(); i < n; ++i) {
+        const btPersistentManifold* m = d.getManifoldByIndexInternal(i);
+        if (m->getNumContacts() == 0) continue;
+        PhysicsBody* a = Owner(m->getBody0());
+        PhysicsBody* b = Owner(m->getBody1());
+        if (a && b) visit(*a, *b, *m);
+    }
+}
 }  // namespace
+
+// Bodies that settle are held still once they have rested for the settling time, each on its own:
+// Bullet lets a group of touching bodies sleep only when all of them rest, and in a pile of
+// hundreds one body still rolling keeps the whole pile awake and solved every step. A body that
+// touches a moving dynamic body waits, so that it is not left in the air by something about to
+// move away; what touches it in turn does not wait on that.
+void PhysicsWorld::Settle(float dt) {
+    bool ready = false;
+    for (auto& p : _bodies) {
+        PhysicsBody& b = *p;
+        b.settleReady = false;
+        if (!b.inWorld || !b.rigidbody || !b.rigidbody->Settles() || !b.IsDynamic()) continue;
+        const btRigidBody& body = *b.body;
+        const btScalar linear = body.getLinearSleepingThreshold(), angular = body.getAngularSleepingThreshold();
+        const bool still = !body.isActive() || (body.getLinearVelocity().length2() < linear * linear &&
+                                                body.getAngularVelocity().length2() < angular * angular);
+        b.stillFor = still ? b.stillFor + dt : 0.0f;
+        b.settleReady = b.stillFor >= _settings.SettleTime;
+        ready = ready || b.settleReady;
+    }
+    if (!ready) return;
+    const auto moving = [](const PhysicsBody& b) { return b.IsDynamic() && !b.settleReady; };
+    ForEachTouching(_bt->dispatcher, [&](PhysicsBody& a, PhysicsBody& b, const btPersistentManifold&) {
+        if (a.trigger || b.trigger) return;
+        if (a.settleReady && moving(b)) a.settleBlocked = true;
+        if (b.settleReady && moving(a)) b.settleBlocked = true;
+    });
+    for (auto& p : _bodies) {
+        PhysicsBody& b = *p;
+        if (!b.settleReady) continue;
+        const bool blocked = b.settleBlocked;
+        b.settleReady = b.settleBlocked = false;
+        if (blocked) continue;
+        b.stillFor = 0.0f;
+        b.body->setLinearVelocity(btVector3(0, 0, 0));
+        b.body->setAngularVelocity(btVector3(0, 0, 0));
+        // Asleep at once: a kinematic body standing still needs nothing from the step.
+        b.body->setActivationState(ISLAND_SLEEPING);
+        b.rigidbody->_settled = true;
+        MarkRetune(b);
+    }
+}
 
 void PhysicsWorld::FindContacts() {
     // Contacts change only where something moved: skip the walk while everything sleeps.
@@ -742,28 +851,21 @@ void PhysicsWorld::FindContacts() {
     if (_quietSteps >= kQuietStepsBeforeSkippingContacts) return;
 
     _touchingNow.clear();
-    btDispatcher& d = _bt->dispatcher;
-    for (int i = 0, n = d.getNumManifolds(); i < n; ++i) {
-        btPersistentManifold* m = d.getManifoldByIndexInternal(i);
-        // A pair touches while its manifold holds a point; distances flicker around zero at rest.
-        if (m->getNumContacts() == 0) continue;
-        PhysicsBody* a = Owner(m->getBody0());
-        PhysicsBody* b = Owner(m->getBody1());
-        if (!a || !b) continue;
-        const uint64_t key = PairKey(a->serial, b->serial);
+    ForEachTouching(_bt->dispatcher, [&](PhysicsBody& a, PhysicsBody& b, const btPersistentManifold& m) {
+        const uint64_t key = PairKey(a.serial, b.serial);
         _touchingNow.push_back(key);
-        if (std::binary_search(_touching.begin(), _touching.end(), key)) continue;
-        const btManifoldPoint& p = m->getContactPoint(0);
+        if (std::binary_search(_touching.begin(), _touching.end(), key)) return;
+        const btManifoldPoint& p = m.getContactPoint(0);
         ContactEvent e;
-        e.a = a->ColliderAt(p.m_index0);
-        e.b = b->ColliderAt(p.m_index1);
+        e.a = a.ColliderAt(p.m_index0);
+        e.b = b.ColliderAt(p.m_index1);
         e.point = ToGlm((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * btScalar(0.5));
         e.normalOnB = ToGlm(p.m_normalWorldOnB);
-        e.velocityA = ToGlm(a->body->getLinearVelocity());
-        e.velocityB = ToGlm(b->body->getLinearVelocity());
-        e.trigger = a->trigger || b->trigger;
+        e.velocityA = ToGlm(a.body->getLinearVelocity());
+        e.velocityB = ToGlm(b.body->getLinearVelocity());
+        e.trigger = a.trigger || b.trigger;
         _events.push_back(e);
-    }
+    });
     // Sorted vectors keep their storage from step to step: no allocation per contact.
     std::sort(_touchingNow.begin(), _touchingNow.end());
     std::swap(_touching, _touchingNow);

@@ -88,6 +88,7 @@ private:
     void RebuildDirty();
     void FollowTransform(detail::PhysicsBody& body);
     void WakeTouching(detail::PhysicsBody& body);
+    void Settle(float dt);
     void FindContacts();
     void DeliverContacts();
 

@@ -19,6 +19,7 @@ void Rigidbody::Reflect(TypeBuilder<Rigidbody>& b) {
     b.Property("_useGravity", &Rigidbody::UseGravity, &Rigidbody::SetUseGravity);
     b.Property("_isKinematic", &Rigidbody::IsKinematic, &Rigidbody::SetIsKinematic);
     b.Property("_interpolate", &Rigidbody::Interpolate, &Rigidbody::SetInterpolate);
+    b.Property("_settles", &Rigidbody::Settles, &Rigidbody::SetSettles);
 }
 
 namespace {
@@ -83,7 +84,7 @@ glm::vec3 Rigidbody::Velocity() const {
 
 void Rigidbody::SetVelocity(const glm::vec3& v) {
     _pendingVelocity = v;
-    if (btRigidBody* b = Live(_body); b && !_isKinematic) {
+    if (btRigidBody* b = Live(_body); b && !_isKinematic && !_settled) {
         b->setLinearVelocity(ToBt(v));
         if (v != glm::vec3(0.0f)) b->activate();
     }
@@ -96,7 +97,7 @@ glm::vec3 Rigidbody::AngularVelocity() const {
 
 void Rigidbody::SetAngularVelocity(const glm::vec3& w) {
     _pendingAngularVelocity = w;
-    if (btRigidBody* b = Live(_body); b && !_isKinematic) {
+    if (btRigidBody* b = Live(_body); b && !_isKinematic && !_settled) {
         b->setAngularVelocity(ToBt(w));
         if (w != glm::vec3(0.0f)) b->activate();
     }
@@ -104,7 +105,7 @@ void Rigidbody::SetAngularVelocity(const glm::vec3& w) {
 
 void Rigidbody::AddForce(const glm::vec3& f, ForceMode mode) {
     btRigidBody* b = Live(_body);
-    if (!b || _isKinematic) return;
+    if (!b || _isKinematic || _settled) return;
     switch (mode) {
         case ForceMode::Force: b->applyCentralForce(ToBt(f)); break;
         case ForceMode::Acceleration: b->applyCentralForce(ToBt(f * _mass)); break;
@@ -116,7 +117,21 @@ void Rigidbody::AddForce(const glm::vec3& f, ForceMode mode) {
 
 bool Rigidbody::IsSleeping() const {
     btRigidBody* b = Live(_body);
-    return !b || !b->isActive();
+    return !b || _settled || !b->isActive();
+}
+
+void Rigidbody::SetSettles(bool on) {
+    _settles = on;
+    if (!on) LetGo();
+}
+
+// A settled body becomes dynamic again in place and starts from rest.
+void Rigidbody::LetGo() {
+    if (!_settled) return;
+    _settled = false;
+    _pendingVelocity = glm::vec3(0.0f);
+    _pendingAngularVelocity = glm::vec3(0.0f);
+    PropertiesChanged();
 }
 
 void Rigidbody::Sleep() {
@@ -128,6 +143,7 @@ void Rigidbody::Sleep() {
 }
 
 void Rigidbody::WakeUp() {
+    LetGo();
     if (btRigidBody* b = Live(_body)) b->activate(true);
 }
 

@@ -49,8 +49,18 @@ public:
     bool IsSleeping() const;
     /// Puts the body to sleep until something wakes it.
     void Sleep();
-    /// Wakes the body.
+    /// Wakes the body; a settled body moves again (and may settle again later).
     void WakeUp();
+    /// Whether the body settles: once it has stayed slower than its sleeping speeds for the settling
+    /// time of the physics settings, and no dynamic body it touches is still moving (one that does
+    /// not settle always counts as moving), it is held still where it lies, as if kinematic, until
+    /// WakeUp, SetSettles(false) or a move of its transform lets it go. Unlike sleep, nothing that
+    /// touches it wakes it, and it costs no more than a kinematic body asleep. For debris and
+    /// decoration that, once down, need not move again.
+    bool Settles() const { return _settles; }
+    void SetSettles(bool on);
+    /// True while the body is held still by settling.
+    bool IsSettled() const { return _settled; }
     /// World position of the body as the physics sees it.
     glm::vec3 Position() const;
 
@@ -64,12 +74,15 @@ protected:
 private:
     friend class PhysicsWorld;
     void PropertiesChanged();
+    void LetGo();
     float _mass = 1.0f;
     float _drag = 0.0f;
     float _angularDrag = 0.05f;
     bool _useGravity = true;
     bool _isKinematic = false;
     bool _interpolate = false;
+    bool _settles = false;
+    bool _settled = false;
     // Velocities set before the body joined the world, applied when it does.
     glm::vec3 _pendingVelocity{0.0f};
     glm::vec3 _pendingAngularVelocity{0.0f};
