@@ -11,6 +11,7 @@
 #include "engine/core/Random.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 
 #include <glm/trigonometric.hpp>
@@ -91,6 +92,9 @@ engine::Routine Region::SpawnObjs(int totalCount) {
             if (auto* renderer = obj->GetComponent<engine::MeshRenderer>())
                 if (auto mat = GetRandomMat()) renderer->SetSharedMaterial(std::move(mat));
             if (engine::Transform* holder = _fillHolder ? _fillHolder() : nullptr) t->SetParent(holder, true);
+            // The fill is decoration: each piece is held still once it has come to rest, so that a
+            // few still rolling do not keep the whole pile awake through the pour.
+            if (auto* body = obj->GetComponent<engine::Rigidbody>()) body->SetSettles(true);
 
             engine::Ref<Region> self(this);
             engine::Ref<engine::GameObject> ref(obj);

@@ -18,6 +18,9 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/tween/Tween.h"
 
+#include <algorithm>
+#include <vector>
+
 GLUESORT_REGISTER_COMPONENT(RegionMgr, engine::Behaviour);
 
 void RegionMgr::Reflect(engine::TypeBuilder<RegionMgr>& b) {
@@ -159,7 +162,15 @@ void RegionMgr::Freez() {
     for (const auto& region : _regions) {
         Region* r = region.Get();
         if (!r) continue;
-        for (engine::GameObject* obj : r->GetFillObjects()) {
+        const std::vector<engine::GameObject*> glued = r->GetFillObjects();
+        std::vector<engine::GameObject*> sorted = glued;
+        std::sort(sorted.begin(), sorted.end());
+        // Fill that came to rest off the regions is not glued: it is let go, to fall when the board
+        // turns, as it would had it not settled.
+        for (const auto& ref : r->Balls())
+            if (engine::GameObject* obj = ref.Get(); obj && !std::binary_search(sorted.begin(), sorted.end(), obj))
+                if (auto* body = obj->GetComponent<engine::Rigidbody>()) body->SetSettles(false);
+        for (engine::GameObject* obj : glued) {
             // Glued fill is decoration that only rides with the board: rather than a kinematic body
             // that the physics moves and pairs every step of the flight, it gives up its body and
             // colliders. It looks the same, and nothing lands on it any more.

@@ -105,6 +105,36 @@ TEST_F(LevelParts, AFillComesInWholeBatchesOfSixtyAndOnlyRestingObjectsCount) {
     for (GameObject* go : resting) EXPECT_LT(go->GetTransform()->Position().y, 0.6f);
 }
 
+// The rain is decoration: each piece is held still once it lies still, so the pile costs nothing
+// while the glue is poured; the glue takes what lies on the regions, and what does not is let go
+// to fall when the board turns.
+TEST_F(LevelParts, TheRainLiesStillUntilTheGlueTakesItAndTheRestIsLetGo) {
+    Region* left = regions->GetRegion(BallType::Left);
+    left->FillRegion();
+    run.RunSeconds(3.0);
+    const std::vector<GameObject*> glued = left->GetFillObjects();
+    int settled = 0;
+    std::vector<Rigidbody*> loose;
+    for (const auto& ref : left->Balls()) {
+        auto* body = ref->GetComponent<Rigidbody>();
+        ASSERT_NE(body, nullptr);
+        EXPECT_TRUE(body->Settles());
+        settled += body->IsSettled();
+        if (std::find(glued.begin(), glued.end(), ref.Get()) == glued.end()) loose.push_back(body);
+    }
+    EXPECT_GT(settled, static_cast<int>(left->Balls().size()) * 9 / 10);
+    EXPECT_GT(glued.size(), 300u);
+
+    ASSERT_FALSE(loose.empty()) << "some lie on the board beside the regions";
+    regions->Freez();
+    run.Steps(1);
+    for (GameObject* go : glued) EXPECT_EQ(go->GetComponent<Rigidbody>(), nullptr) << "glued fill rides as it is";
+    for (Rigidbody* body : loose) {
+        EXPECT_FALSE(body->Settles());
+        EXPECT_FALSE(body->IsSettled());
+    }
+}
+
 // A fill past what a level can hold would spawn for days and grow without end: it is refused
 // whole, with one error, and the region stays empty.
 TEST_F(LevelParts, AFillNoLevelCanHoldIsRefusedAndSpawnsNothing) {
