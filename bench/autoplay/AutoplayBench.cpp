@@ -106,9 +106,16 @@ struct StateTime {
 };
 using StateTimes = std::map<GameState, StateTime>;
 
-// Plays `levels` levels; false when the player gave up. slowestMs: the most processor time of one frame.
+// The frame that took the most processor time: its number in its run and the game state it ran in.
+struct Slowest {
+    double ms = 0.0;
+    int64_t frame = 0;
+    GameState state = GameState::None;
+};
+
+// Plays `levels` levels; false when the player gave up.
 bool Play(engine::HeadlessHost& host, int levels, std::string& problem, StateTimes* byState = nullptr, double budget = 90.0,
-          double* slowestMs = nullptr) {
+          Slowest* slowest = nullptr) {
     bot::Autoplayer player({bot::AutoplayMode::Win, levels, budget},
                            [](const engine::PointerInput& e) { engine::Input::Get().Push(e); });
     bot::SceneReader scene;
@@ -116,7 +123,8 @@ bool Play(engine::HeadlessHost& host, int levels, std::string& problem, StateTim
         const GameState state = scene.State();
         const double began = Wall();
         host.Step();
-        if (slowestMs) *slowestMs = std::max(*slowestMs, host.LastFrameCpuSeconds() * 1000.0);
+        if (slowest && host.LastFrameCpuSeconds() * 1000.0 > slowest->ms)
+            *slowest = {host.LastFrameCpuSeconds() * 1000.0, host.FramesRun(), state};
         if (byState) {
             StateTime& t = (*byState)[state];
             t.wall += Wall() - began;
@@ -143,7 +151,8 @@ void WholeLevel(benchmark::State& state, bool drawn) {
     }
     engine::AssetStore store(AssetsRoot());
     engine::AssetStore::SetCurrent(&store);
-    double game = 0.0, wall = 0.0, cpu = 0.0, physics = 0.0, render = 0.0, frames = 0.0, slowest = 0.0;
+    double game = 0.0, wall = 0.0, cpu = 0.0, physics = 0.0, render = 0.0, frames = 0.0;
+    Slowest slowest;
     StateTimes byState;
     uint64_t seed = 0;
     for (auto _ : state) {
@@ -168,7 +177,9 @@ void WholeLevel(benchmark::State& state, bool drawn) {
     const double n = static_cast<double>(state.iterations());
     state.counters["game_s_per_wall_s"] = wall > 0.0 ? game / wall : 0.0;
     state.counters["game_s_per_cpu_s"] = cpu > 0.0 ? game / cpu : 0.0;
-    state.counters["slowest_frame_cpu_ms"] = slowest;
+    state.counters["slowest_frame_cpu_ms"] = slowest.ms;
+    // None is both the game's first frames and the win show's opening, with the fill's rain.
+    state.SetLabel("slowest: frame " + std::to_string(slowest.frame) + " (" + EnumName(slowest.state) + ")");
     state.counters["game_s"] = game / n;
     state.counters["frames"] = frames / n;
     state.counters["physics_share"] = physics / n;

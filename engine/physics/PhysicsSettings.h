@@ -21,6 +21,9 @@ struct PhysicsSettings {
     std::array<uint32_t, kLayerCount> CollisionMatrix = AllCollide();
     /// Sequential impulse iterations; 10 keeps stacked balls from sinking into each other.
     int SolverIterations = 10;
+    /// Iterations for a group of touching bodies whose moving members all settle (decoration); at
+    /// most SolverIterations.
+    int DecorationSolverIterations = 4;
     /// Speeds below which a body may sleep; Bullet's defaults freeze balls that still roll. The
     /// angular one is the least: a body smaller than the linear over the angular threshold (a third
     /// of a unit) may sleep once its surface turns slower than the linear threshold.

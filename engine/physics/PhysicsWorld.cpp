@@ -90,12 +90,33 @@ private:
     std::vector<std::pair<btRigidBody*, btScalar>> _unclamped;  // scratch of one step
 };
 
+// Groups of touching bodies whose moving members all settle are decoration, solved with fewer
+// iterations (PhysicsSettings::DecorationSolverIterations): a rain of small pieces bouncing apart
+// needs less care than a stack of balls.
+struct Solver : btSequentialImpulseConstraintSolver {
+    int decorationIterations = PhysicsSettings{}.DecorationSolverIterations;
+    btScalar solveGroup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds, int numManifolds,
+                        btTypedConstraint** constraints, int numConstraints, const btContactSolverInfo& info,
+                        btIDebugDraw* draw, btDispatcher* dispatcher) override {
+        bool decoration = numConstraints == 0 && info.m_numIterations > decorationIterations;
+        for (int i = 0; decoration && i < numBodies; ++i)
+            decoration = bodies[i]->isStaticOrKinematicObject() || Settles(bodies[i]);
+        if (!decoration)
+            return btSequentialImpulseConstraintSolver::solveGroup(bodies, numBodies, manifolds, numManifolds, constraints,
+                                                                   numConstraints, info, draw, dispatcher);
+        btContactSolverInfo fewer = info;
+        fewer.m_numIterations = decorationIterations;
+        return btSequentialImpulseConstraintSolver::solveGroup(bodies, numBodies, manifolds, numManifolds, constraints,
+                                                               numConstraints, fewer, draw, dispatcher);
+    }
+};
+
 struct BulletParts {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     PairFilter pairFilter;
     btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
+    Solver solver;
     DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     // Balls, fill and bead are spheres, and the boards are built of boxes.
     BulletParts() {
@@ -245,6 +266,7 @@ void PhysicsWorld::ApplySettings(const PhysicsSettings& settings) {
     gDbvtMargin = std::max(0.0f, settings.BroadphaseMargin);
     _bt->world.setGravity(ToBt(settings.Gravity));
     _bt->world.getSolverInfo().m_numIterations = std::max(1, settings.SolverIterations);
+    _bt->solver.decorationIterations = std::max(1, settings.DecorationSolverIterations);
     for (auto& b : _bodies) {
         // Bodies take the world's gravity only when added; those with gravity on follow the change now.
         if (b->body && b->rigidbody && b->rigidbody->UseGravity()) b->body->setGravity(ToBt(settings.Gravity));
