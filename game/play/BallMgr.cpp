@@ -158,6 +158,19 @@ void BallMgr::DisableAllBall() {
     for (const engine::Ref<Ball>& handle : _plateBalls)
         if (Ball* ball = handle.Get())
             if (engine::Rigidbody* rb = ball->Rigidbody()) rb->SetIsKinematic(true);
+    // The balls left off their regions lie among the rain: held still once they rest, like the fill,
+    // they do not keep the pieces landing on them awake and solved with a ball's care.
+    for (Ball* ball : LooseBalls())
+        if (engine::Rigidbody* rb = ball->Rigidbody()) rb->SetSettles(true);
+}
+
+std::vector<Ball*> BallMgr::LooseBalls() const {
+    std::vector<Ball*> loose;
+    for (const engine::Ref<Ball>& handle : _balls)
+        if (Ball* ball = handle.Get();
+            ball && std::none_of(_plateBalls.begin(), _plateBalls.end(), [ball](const auto& p) { return p.Get() == ball; }))
+            loose.push_back(ball);
+    return loose;
 }
 
 void BallMgr::Freez() {
@@ -168,6 +181,9 @@ void BallMgr::Freez() {
     for (const engine::Ref<Ball>& handle : _plateBalls)
         if (Ball* ball = handle.Get()) riders.push_back(ball->GetTransform());
     engine::Transform::SetParentOfMany(riders, board, true);
+    // The loose ones are let go, to fall when the board turns.
+    for (Ball* ball : LooseBalls())
+        if (engine::Rigidbody* rb = ball->Rigidbody()) rb->SetSettles(false);
 }
 
 void BallMgr::RemoveBall(Ball* ball) {

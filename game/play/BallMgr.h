@@ -43,9 +43,11 @@ public:
     void Initi();
     /// True when every kind has at least CompletePercent of its nominal count on its own region.
     bool CheckGameWin();
-    /// The balls found on their region at the last win test stop moving (their bodies turn kinematic).
+    /// The balls found on their region at the last win test stop moving (their bodies turn kinematic);
+    /// the others are held still once they rest (Rigidbody::SetSettles).
     void DisableAllBall();
-    /// The balls found on their region at the last win test move and turn with the board from now on.
+    /// The balls found on their region at the last win test move and turn with the board from now on;
+    /// the others are let go.
     void Freez();
     /// A ball fell off the board: count the loss, destroy it, and fail the level at half the kind.
     void RemoveBall(Ball* ball);
@@ -73,6 +75,8 @@ public:
 private:
     static int CountOf(const std::map<::BallType, int>& counts, ::BallType type);
     float ShareOf(const BallDataItem& row) const;
+    /// The live balls that were not on their region at the last win test.
+    std::vector<Ball*> LooseBalls() const;
 
     std::vector<BallDataItem> _ballDataItems;
     float _scale = 1.0f;

@@ -135,6 +135,46 @@ TEST_F(LevelParts, TheRainLiesStillUntilTheGlueTakesItAndTheRestIsLetGo) {
     }
 }
 
+// At the win the balls left off their regions lie among the rain: held still once they rest like
+// the fill, and let go at the glue to fall when the board turns; those on their regions stop at
+// once and turn with the board.
+TEST_F(LevelParts, BallsOffTheirRegionsRestWithTheRainAndAreLetGoAtTheGlue) {
+    run.RunSeconds(2.0);  // every ball has spawned on the other kind's region and rests there
+    std::vector<Ball*> home;
+    for (BallType kind : {BallType::Left, BallType::Right}) {
+        // Three of each kind are carried home.
+        const glm::vec3 centre = regions->GetRegion(kind)->GetTransform()->Position();
+        int carried = 0;
+        for (const auto& ball : roster->Balls()) {
+            if (ball->BallType() != kind || carried == 3) continue;
+            ball->GetTransform()->SetPosition(centre + glm::vec3(0.15f * static_cast<float>(carried++), 0.3f, 0.0f));
+            home.push_back(ball.Get());
+        }
+    }
+    run.RunSeconds(1.0);
+    roster->CheckGameWin();
+    ASSERT_EQ(roster->PlateBalls().size(), home.size());
+    ASSERT_GT(roster->Balls().size(), home.size());
+    roster->DisableAllBall();
+    run.RunSeconds(0.5);
+    std::vector<Ball*> loose;
+    for (const auto& ball : roster->Balls()) {
+        Rigidbody* body = ball->Rigidbody();
+        ASSERT_NE(body, nullptr);
+        if (std::find(home.begin(), home.end(), ball.Get()) != home.end()) {
+            EXPECT_TRUE(body->IsKinematic());
+            continue;
+        }
+        EXPECT_TRUE(body->Settles());
+        EXPECT_TRUE(body->IsSettled()) << "a ball at rest is held still";
+        loose.push_back(ball.Get());
+    }
+    roster->Freez();
+    run.Steps(1);
+    for (Ball* ball : loose) EXPECT_FALSE(ball->Rigidbody()->Settles() || ball->Rigidbody()->IsSettled());
+    for (Ball* ball : home) EXPECT_EQ(ball->GetTransform()->Parent(), regions->RotateTarget());
+}
+
 // A fill past what a level can hold would spawn for days and grow without end: it is refused
 // whole, with one error, and the region stays empty.
 TEST_F(LevelParts, AFillNoLevelCanHoldIsRefusedAndSpawnsNothing) {
