@@ -9,6 +9,7 @@
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereBoxContacts.h"
+#include "engine/physics/StillSweep.h"
 
 #include <algorithm>
 #include <cmath>
@@ -61,15 +62,21 @@ struct PairFilter : btOverlapFilterCallback {
 // does not drop them when a body leaves; a body freed meanwhile would leave them dangling.
 // Bullet sweeps a fast body twice a step: for contacts ahead of it, which the solver keeps it from
 // passing, and again after solving, to clamp its motion at the first hit. Bodies that settle make
-// do with the first (they come to rest on a thin board all the same), and both sweeps tell the
-// pair filter.
+// do with the first (they come to rest on a thin board all the same), made by our own sweep
+// against what stands still (StillSweep.h), and both sweeps tell the pair filter.
 struct DynamicsWorld : btDiscreteDynamicsWorld {
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
     PairFilter* filter = nullptr;
     void ReleasePredictiveContacts() { releasePredictiveContacts(); }
     void createPredictiveContacts(btScalar dt) override {
+        releasePredictiveContacts();
         filter->sweeping = true;
-        btDiscreteDynamicsWorld::createPredictiveContacts(dt);
+        // In Bullet's order, body by body, so the contacts reach the solver as they would.
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            if (Settles(m_nonStaticRigidBodies[i]))
+                SweepAgainstStill(*this, *m_nonStaticRigidBodies[i], dt, m_predictiveManifolds);
+            else createPredictiveContactsInternal(&m_nonStaticRigidBodies[i], 1, dt);
+        }
         filter->sweeping = false;
     }
     void integrateTransforms(btScalar dt) override {

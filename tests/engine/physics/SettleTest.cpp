@@ -3,6 +3,7 @@
 
 #include "engine/assets/PhysicMaterial.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -127,6 +128,26 @@ TEST_F(SettleTest, FastSettlingBodiesDoNotPassAThinBoard) {
     }
     EXPECT_EQ(below, 0);
     EXPECT_GT(settled, static_cast<int>(drops.size()) * 9 / 10);
+}
+
+// A settling body faster than its own size a step is swept against the settled ones too: it lands
+// on one lying in its way rather than passing through it to the board.
+TEST_F(SettleTest, AFastSettlingBodyLandsOnASettledOneInItsWay) {
+    Board();
+    GameObject* below = Gem({0, 0.2f, 0});
+    Steps(60);
+    ASSERT_TRUE(Body(below)->IsSettled());
+    const glm::vec3 rest = below->GetTransform()->Position();
+    GameObject* drop = Gem({0, 0.5f, 0});
+    Steps(1);
+    Body(drop)->SetVelocity({0, -15.0f, 0});  // 30 cm a step, four times the two gems across
+    float lowest = 1.0f;
+    for (int step = 0; step < 4; ++step) {
+        Steps(1);
+        lowest = std::min(lowest, drop->GetTransform()->Position().y);
+    }
+    EXPECT_GT(lowest, rest.y + 1.5f * kGem) << "it stopped on top";
+    EXPECT_EQ(below->GetTransform()->Position(), rest);
 }
 
 }  // namespace
