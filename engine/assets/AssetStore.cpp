@@ -12,6 +12,7 @@
 #include "engine/assets/Texture.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/WorkerPool.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -269,6 +270,32 @@ std::vector<std::shared_ptr<Asset>> AssetStore::LoadAllTyped(std::string_view fo
         if (auto a = LoadFile(it->second, type)) out.push_back(std::move(a));
     }
     return out;
+}
+
+void AssetStore::DecodeAhead(std::string_view path) {
+    WorkerPool& workers = WorkerPool::Shared();
+    const AssetFile* file = Find(path);
+    if (!workers.HasWorkers() || !file || file->kind != AssetFileKind::Image) return;
+    if (_cache.count(std::make_pair(file->path, std::type_index(typeid(Texture)))) > 0) return;
+    if (_decodingAhead.find(file->path) != _decodingAhead.end()) return;
+    // The source is read here, on the store's own thread; the worker gets the bytes alone. A file
+    // that cannot be read is left to its load, which says so.
+    std::string bytes;
+    if (!_source->Read(file->fileName, bytes)) return;
+    _decodingAhead.emplace(file->path, workers.Run([bytes = std::move(bytes)] {
+        DecodedPicture out;
+        auto texture = std::make_shared<Texture>();
+        if (Texture::Decode(bytes, *texture, &out.why)) out.texture = std::move(texture);
+        return out;
+    }));
+}
+
+std::optional<AssetStore::DecodedPicture> AssetStore::TakeDecodedAhead(const AssetFile& file) {
+    auto it = _decodingAhead.find(file.path);
+    if (it == _decodingAhead.end()) return std::nullopt;
+    std::future<DecodedPicture> decoding = std::move(it->second);
+    _decodingAhead.erase(it);
+    return decoding.get();
 }
 
 AssetRequestPtr AssetStore::LoadAsyncTyped(std::string_view path, std::type_index type) {

@@ -4,8 +4,10 @@
 #include "engine/core/AsyncOperation.h"
 
 #include <cstdint>
+#include <future>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -130,6 +132,20 @@ public:
     /// Number of requests waiting for CompletePending.
     size_t PendingCount() const { return _pending.size(); }
 
+    /// Decodes the picture of an image file on a worker thread (WorkerPool::Shared) ahead of its
+    /// load, which then takes the decoded texture, waiting for it if need be, instead of decoding
+    /// on its own thread. A loader that knows what it will want soon asks for it all at once, and
+    /// the pictures are decoded side by side while it goes on. Nothing happens for a path that is
+    /// no image, is loaded or being decoded already, or where the program has no threads.
+    void DecodeAhead(std::string_view path);
+    /// The image loader's side: the outcome of the file's decoding ahead, taken out of the store
+    /// (the texture, or null with the reason); nullopt when it was not decoded ahead.
+    struct DecodedPicture {
+        std::shared_ptr<Asset> texture;
+        std::string why;
+    };
+    std::optional<DecodedPicture> TakeDecodedAhead(const AssetFile& file);
+
     /// The indexed file at a store path, or null.
     const AssetFile* Find(std::string_view path) const;
     /// The scene file of a scene name (its file name without ".scene.json"), or null.
@@ -169,6 +185,7 @@ private:
     std::map<std::string, std::string, std::less<>> _scenes;                           // scene name -> store path
     std::map<std::pair<std::string, std::type_index>, std::shared_ptr<Asset>> _cache;  // failures cached as null
     std::vector<AssetRequestPtr> _pending;
+    std::map<std::string, std::future<DecodedPicture>, std::less<>> _decodingAhead;  // by store path
     // Loads under way, outermost first: an asset enters the cache only once its loader returned,
     // so a reference back to one of these would otherwise load it again without end.
     std::vector<std::pair<const AssetFile*, std::type_index>> _loading;

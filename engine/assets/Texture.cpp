@@ -8,6 +8,7 @@
 #include <turbojpeg.h>
 
 #include <memory>
+#include <optional>
 
 namespace engine {
 
@@ -99,15 +100,16 @@ bool Texture::Decode(std::string_view bytes, Texture& out, std::string* why) {
 }
 
 std::shared_ptr<Asset> Texture::LoadFrom(AssetStore& store, const AssetFile& file) {
-    std::string bytes;
-    if (!store.ReadFile(file, bytes)) return nullptr;
-    auto tex = std::make_shared<Texture>();
-    std::string why;
-    if (!Decode(bytes, *tex, &why)) {
-        Log::Error("{}: not a picture that can be read: {}", file.fileName, why);
-        return nullptr;
+    std::optional<AssetStore::DecodedPicture> decoded = store.TakeDecodedAhead(file);
+    if (!decoded) {
+        std::string bytes;
+        if (!store.ReadFile(file, bytes)) return nullptr;
+        auto tex = std::make_shared<Texture>();
+        decoded.emplace();
+        if (Decode(bytes, *tex, &decoded->why)) decoded->texture = std::move(tex);
     }
-    return tex;
+    if (!decoded->texture) Log::Error("{}: not a picture that can be read: {}", file.fileName, decoded->why);
+    return std::move(decoded->texture);
 }
 
 Sprite::Sprite(std::shared_ptr<Texture> texture) : _texture(std::move(texture)) {
