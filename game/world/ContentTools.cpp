@@ -31,6 +31,12 @@ std::shared_ptr<T> LoadOrNull(const std::string& path) {
     return store ? store->Load<T>(path) : nullptr;
 }
 
+// The three icons of a level, in the order GetLevelSprites gives them.
+std::array<std::string, 3> IconPaths(int level) {
+    const std::string n = std::to_string(level);
+    return {"UI/pic_" + n, "UI/" + n + "_1", "UI/" + n + "_2"};
+}
+
 }  // namespace
 
 void ContentTools::Awake() {
@@ -47,6 +53,11 @@ void ContentTools::Load(std::function<void()> callBack) { StartRoutine(LoadAsset
 engine::Routine ContentTools::LoadAssets(std::function<void()> callBack) {
     _ballMatCache.emplace();
     _iconCaches.emplace();
+    // The icons of every level are known now: their pictures are decoded side by side in the
+    // background while the levels below are loaded one a frame.
+    if (engine::AssetStore* store = engine::AssetStore::Current())
+        for (int level = FirstLevel; level <= LastLevel; ++level)
+            for (const std::string& icon : IconPaths(level)) store->DecodeAhead(icon);
     for (int level = FirstLevel;; ++level) {
         const std::string n = std::to_string(level);
         const std::string mats = "BallMats/Level" + n + "/";
@@ -56,8 +67,8 @@ engine::Routine ContentTools::LoadAssets(std::function<void()> callBack) {
                                   LoadOrNull<engine::Material>(mats + "Right_2")};
         (*_ballMatCache)[level] = std::move(kinds);
 
-        (*_iconCaches)[level] = {LoadOrNull<engine::Sprite>("UI/pic_" + n), LoadOrNull<engine::Sprite>("UI/" + n + "_1"),
-                                 LoadOrNull<engine::Sprite>("UI/" + n + "_2")};
+        SpriteList& icons = (*_iconCaches)[level];
+        for (const std::string& icon : IconPaths(level)) icons.push_back(LoadOrNull<engine::Sprite>(icon));
 
         if (level + 1 > LastLevel) break;
         co_await engine::NextFrame{};
