@@ -1,6 +1,7 @@
 // Whole levels of the real game played by the autoplayer headless, as fast as the machine goes:
 // game seconds per second of the main thread's processor time for each of the six levels (goal: at
-// least 60; beside it per wall second, which stretches on a busy machine) and the slowest frame's
+// least 60; beside it per second of all the process's threads, workers included, and per wall
+// second, which stretches on a busy machine) and the slowest frame's
 // processor time (goal: at most 8 ms), with the shares
 // of the physics steps, drawing (none headless) and everything else (the game's code and the rest
 // of the loop); the wall time from start to the first frame where the start panel takes a press
@@ -54,6 +55,14 @@ double Wall() { return std::chrono::duration<double>(std::chrono::steady_clock::
 double ThreadCpu() {
     timespec ts{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+// Processor time of every thread of the process: beside the main thread's, what the worker threads
+// did for it (pictures decoded ahead of their loads).
+double ProcessCpu() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
@@ -151,18 +160,19 @@ void WholeLevel(benchmark::State& state, bool drawn) {
     }
     engine::AssetStore store(AssetsRoot());
     engine::AssetStore::SetCurrent(&store);
-    double game = 0.0, wall = 0.0, cpu = 0.0, physics = 0.0, render = 0.0, frames = 0.0;
+    double game = 0.0, wall = 0.0, cpu = 0.0, allCpu = 0.0, physics = 0.0, render = 0.0, frames = 0.0;
     Slowest slowest;
     StateTimes byState;
     uint64_t seed = 0;
     for (auto _ : state) {
         // Each run another seed: another spawn, so the figures are not those of one lucky game.
         Run run(store, static_cast<int>(state.range(0)), gl, ++seed);
-        const double began = Wall(), beganCpu = ThreadCpu();
+        const double began = Wall(), beganCpu = ThreadCpu(), beganAll = ProcessCpu();
         std::string problem;
         const bool won = Play(*run.host, 1, problem, &byState, 90.0, &slowest);
         wall += Wall() - began;
         cpu += ThreadCpu() - beganCpu;
+        allCpu += ProcessCpu() - beganAll;
         if (!won) {
             state.SkipWithError(problem.c_str());
             break;
@@ -177,6 +187,8 @@ void WholeLevel(benchmark::State& state, bool drawn) {
     const double n = static_cast<double>(state.iterations());
     state.counters["game_s_per_wall_s"] = wall > 0.0 ? game / wall : 0.0;
     state.counters["game_s_per_cpu_s"] = cpu > 0.0 ? game / cpu : 0.0;
+    // The same counting the worker threads' time too.
+    state.counters["game_s_per_process_cpu_s"] = allCpu > 0.0 ? game / allCpu : 0.0;
     state.counters["slowest_frame_cpu_ms"] = slowest.ms;
     // None is both the game's first frames and the win show's opening, with the fill's rain.
     state.SetLabel("slowest: frame " + std::to_string(slowest.frame) + " (" + EnumName(slowest.state) + ")");
