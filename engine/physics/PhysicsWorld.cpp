@@ -118,8 +118,19 @@ struct Solver : btSequentialImpulseConstraintSolver {
     }
 };
 
+// Bullet keeps contacts and pair algorithms in pools made, and zeroed, with the world: 4096 of each
+// by default, 3.5 MB written in the frame that makes the world (most of a level's load frame).
+// Past its pools Bullet allocates them one at a time; the win show's rain pairs up to 5000 bodies
+// for a second, and a smaller pool costs it no more than it saves at the load.
+btDefaultCollisionConstructionInfo Pools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 1024;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    return info;
+}
+
 struct BulletParts {
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{Pools()};
     btCollisionDispatcher dispatcher{&config};
     PairFilter pairFilter;
     btDbvtBroadphase broadphase;
