@@ -1,5 +1,6 @@
 #include "engine/assets/AssetStore.h"
 
+#include "engine/assets/AssetJson.h"
 #include "engine/assets/AssetSource.h"
 #include "engine/assets/AudioClip.h"
 #include "engine/assets/DataRecord.h"
@@ -13,6 +14,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/WorkerPool.h"
+
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cstdlib>
@@ -275,7 +278,16 @@ std::vector<std::shared_ptr<Asset>> AssetStore::LoadAllTyped(std::string_view fo
 void AssetStore::DecodeAhead(std::string_view path) {
     WorkerPool& workers = WorkerPool::Shared();
     const AssetFile* file = Find(path);
-    if (!workers.HasWorkers() || !file || file->kind != AssetFileKind::Image) return;
+    if (!workers.HasWorkers() || !file) return;
+    if (file->kind == AssetFileKind::Material) {
+        // Read here as its load will read it; a file that cannot be read or parsed is left to it.
+        if (_cache.count(std::make_pair(file->path, std::type_index(typeid(Material)))) > 0) return;
+        std::string text, error;
+        nlohmann::json doc;
+        if (_source->Read(file->fileName, text) && ParseJsonWithComments(text, doc, error)) DecodePicturesNamedIn(doc);
+        return;
+    }
+    if (file->kind != AssetFileKind::Image) return;
     if (_cache.count(std::make_pair(file->path, std::type_index(typeid(Texture)))) > 0) return;
     if (_decodingAhead.find(file->path) != _decodingAhead.end()) return;
     // The source is read here, on the store's own thread; the worker gets the bytes alone. A file
@@ -288,6 +300,22 @@ void AssetStore::DecodeAhead(std::string_view path) {
         if (Texture::Decode(bytes, *texture, &out.why)) out.texture = std::move(texture);
         return out;
     }));
+}
+
+void AssetStore::DecodePicturesNamedIn(const nlohmann::json& doc) {
+    if (!WorkerPool::Shared().HasWorkers()) return;
+    // Depth-first over an explicit stack: a document may nest deeper than a call stack should.
+    std::vector<const nlohmann::json*> todo{&doc};
+    while (!todo.empty()) {
+        const nlohmann::json& j = *todo.back();
+        todo.pop_back();
+        if (j.is_string()) {
+            const auto& text = j.get_ref<const std::string&>();
+            if (const AssetFile* file = Find(text); file && file->kind == AssetFileKind::Image) DecodeAhead(text);
+        } else if (j.is_structured()) {
+            for (const auto& v : j) todo.push_back(&v);
+        }
+    }
 }
 
 std::optional<AssetStore::DecodedPicture> AssetStore::TakeDecodedAhead(const AssetFile& file) {

@@ -3,6 +3,8 @@
 #include "engine/core/Asset.h"
 #include "engine/core/AsyncOperation.h"
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <cstdint>
 #include <future>
 #include <map>
@@ -136,8 +138,12 @@ public:
     /// load, which then takes the decoded texture, waiting for it if need be, instead of decoding
     /// on its own thread. A loader that knows what it will want soon asks for it all at once, and
     /// the pictures are decoded side by side while it goes on. Nothing happens for a path that is
-    /// no image, is loaded or being decoded already, or where the program has no threads.
+    /// no image, is loaded or being decoded already, or where the program has no threads. For a
+    /// material not yet loaded, its own pictures are decoded ahead.
     void DecodeAhead(std::string_view path);
+    /// Decodes ahead every picture a document names, wherever it names it (a scene file, say, once
+    /// it is read and before its objects are built).
+    void DecodePicturesNamedIn(const nlohmann::json& doc);
     /// The image loader's side: the outcome of the file's decoding ahead, taken out of the store
     /// (the texture, or null with the reason); nullopt when it was not decoded ahead.
     struct DecodedPicture {

@@ -62,19 +62,6 @@ private:
     std::function<void(std::string_view, std::string_view)> _report;
 };
 
-// Every picture a document names is decoded side by side on the store's workers while its objects
-// are built, so the fields that take one find it done (AssetStore::DecodeAhead).
-void DecodeNamedPicturesAhead(AssetStore& store, const nlohmann::json& j, int depth = 0) {
-    if (j.is_string()) {
-        const auto& text = j.get_ref<const std::string&>();
-        if (const AssetFile* file = store.Find(text); file && file->kind == AssetFileKind::Image) store.DecodeAhead(text);
-        return;
-    }
-    // Deeper than any scene holds, the building reports it; the hint is not worth the walk.
-    if (!j.is_structured() || depth > 4 * kMaxDepth) return;
-    for (const auto& v : j) DecodeNamedPicturesAhead(store, v, depth + 1);
-}
-
 }  // namespace
 
 SceneFileLoader::SceneFileLoader(AssetStore* store, std::string fileName)
@@ -89,7 +76,8 @@ void SceneFileLoader::Report(const std::string& text) {
 bool SceneFileLoader::Parse(std::string_view text, nlohmann::json& doc) {
     std::string error;
     if (ParseJsonWithComments(text, doc, error)) {
-        if (_store) DecodeNamedPicturesAhead(*_store, doc);
+        // Every picture the document names is decoded side by side while its objects are built.
+        if (_store) _store->DecodePicturesNamedIn(doc);
         return true;
     }
     Report("malformed JSON: " + error);

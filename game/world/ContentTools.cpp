@@ -37,6 +37,12 @@ std::array<std::string, 3> IconPaths(int level) {
     return {"UI/pic_" + n, "UI/" + n + "_1", "UI/" + n + "_2"};
 }
 
+// The ball materials of a level: two of each kind, Left first.
+std::array<std::string, 4> MaterialPaths(int level) {
+    const std::string mats = "BallMats/Level" + std::to_string(level) + "/";
+    return {mats + "Left_1", mats + "Left_2", mats + "Right_1", mats + "Right_2"};
+}
+
 }  // namespace
 
 void ContentTools::Awake() {
@@ -53,18 +59,18 @@ void ContentTools::Load(std::function<void()> callBack) { StartRoutine(LoadAsset
 engine::Routine ContentTools::LoadAssets(std::function<void()> callBack) {
     _ballMatCache.emplace();
     _iconCaches.emplace();
-    // The icons of every level are known now: their pictures are decoded side by side in the
-    // background while the levels below are loaded one a frame.
+    // What every level needs is known now: the pictures of its icons and ball materials are
+    // decoded side by side in the background while the levels below are loaded one a frame.
     if (engine::AssetStore* store = engine::AssetStore::Current())
-        for (int level = FirstLevel; level <= LastLevel; ++level)
+        for (int level = FirstLevel; level <= LastLevel; ++level) {
+            for (const std::string& mat : MaterialPaths(level)) store->DecodeAhead(mat);
             for (const std::string& icon : IconPaths(level)) store->DecodeAhead(icon);
+        }
     for (int level = FirstLevel;; ++level) {
-        const std::string n = std::to_string(level);
-        const std::string mats = "BallMats/Level" + n + "/";
+        const std::array<std::string, 4> mats = MaterialPaths(level);
         std::map<BallType, MaterialList> kinds;
-        kinds[BallType::Left] = {LoadOrNull<engine::Material>(mats + "Left_1"), LoadOrNull<engine::Material>(mats + "Left_2")};
-        kinds[BallType::Right] = {LoadOrNull<engine::Material>(mats + "Right_1"),
-                                  LoadOrNull<engine::Material>(mats + "Right_2")};
+        kinds[BallType::Left] = {LoadOrNull<engine::Material>(mats[0]), LoadOrNull<engine::Material>(mats[1])};
+        kinds[BallType::Right] = {LoadOrNull<engine::Material>(mats[2]), LoadOrNull<engine::Material>(mats[3])};
         (*_ballMatCache)[level] = std::move(kinds);
 
         SpriteList& icons = (*_iconCaches)[level];

@@ -3,6 +3,7 @@
 #include "support/TempDir.h"
 
 #include "engine/assets/AssetStore.h"
+#include "engine/assets/Material.h"
 #include "engine/assets/SceneFile.h"
 #include "engine/assets/Texture.h"
 #include "engine/core/GameObject.h"
@@ -39,6 +40,7 @@ protected:
         dir.Write("UI/pic_2.png", Png(2, 7, 90));
         dir.Write("UI/broken.png", Png(4, 4, 30).substr(0, 60));
         dir.Write("Texts/a.txt", "ay");
+        dir.Write("Mats/m.mat.json", R"({"shader": "Lit", "texture": "UI/pic_1"})");
     }
     TempDir dir;
 };
@@ -83,6 +85,16 @@ TEST_F(DecodeAheadTest, OnlyPicturesNotYetLoadedAreDecodedAhead) {
     store.DecodeAhead("UI/pic_2");
     EXPECT_TRUE(store.TakeDecodedAhead(*store.Find("UI/pic_2")));
     EXPECT_FALSE(store.TakeDecodedAhead(*store.Find("UI/pic_2"))) << "asked twice, decoded once";
+}
+
+// A material not loaded yet sends off its own picture.
+TEST_F(DecodeAheadTest, AMaterialSendsOffItsPicture) {
+    AssetStore store(dir.Root());
+    store.DecodeAhead("Mats/m");
+    EXPECT_TRUE(store.TakeDecodedAhead(*store.Find("UI/pic_1")));
+    ASSERT_TRUE(store.Load<Material>("Mats/m"));
+    store.DecodeAhead("Mats/m");
+    EXPECT_FALSE(store.TakeDecodedAhead(*store.Find("UI/pic_1"))) << "loaded, with its picture";
 }
 
 // A document read by the scene loader sends off every picture it names, wherever it names it,
