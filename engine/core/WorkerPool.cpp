@@ -12,20 +12,17 @@ constexpr bool kThreads = true;
 #endif
 }  // namespace
 
-WorkerPool::WorkerPool(unsigned threads) {
-    if (!kThreads) return;
-    _threads.reserve(threads);
-    for (unsigned i = 0; i < threads; ++i) _threads.emplace_back([this] { Work(); });
-}
+WorkerPool::WorkerPool(unsigned threads) : _most(kThreads ? threads : 0) {}
 
 WorkerPool::~WorkerPool() {
+    std::vector<std::thread> threads;
     {
         std::lock_guard lock(_mutex);
         _stopping = true;
         _jobs.clear();
+        threads = std::move(_threads);
     }
-    _wake.notify_all();
-    for (std::thread& t : _threads) t.join();
+    for (std::thread& t : threads) t.join();
 }
 
 WorkerPool& WorkerPool::Shared() {
@@ -34,21 +31,42 @@ WorkerPool& WorkerPool::Shared() {
     return pool;
 }
 
+unsigned WorkerPool::LiveWorkers() {
+    std::lock_guard lock(_mutex);
+    return _live;
+}
+
 void WorkerPool::Post(std::function<void()> job) {
+    std::vector<std::thread> ended;
     {
         std::lock_guard lock(_mutex);
         _jobs.push_back(std::move(job));
+        // The workers that ended since the last job are joined (outside the lock).
+        for (std::thread::id id : _ended) {
+            auto it = std::find_if(_threads.begin(), _threads.end(), [id](const std::thread& t) { return t.get_id() == id; });
+            if (it == _threads.end()) continue;
+            ended.push_back(std::move(*it));
+            _threads.erase(it);
+        }
+        _ended.clear();
+        if (_live < _most) {
+            ++_live;
+            _threads.emplace_back([this] { Work(); });
+        }
     }
-    _wake.notify_one();
+    for (std::thread& t : ended) t.join();
 }
 
 void WorkerPool::Work() {
     for (;;) {
         std::function<void()> job;
         {
-            std::unique_lock lock(_mutex);
-            _wake.wait(lock, [this] { return _stopping || !_jobs.empty(); });
-            if (_stopping) return;
+            std::lock_guard lock(_mutex);
+            if (_jobs.empty() || _stopping) {
+                --_live;
+                if (!_stopping) _ended.push_back(std::this_thread::get_id());
+                return;
+            }
             job = std::move(_jobs.front());
             _jobs.pop_front();
         }

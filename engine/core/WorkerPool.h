@@ -1,5 +1,4 @@
 #pragma once
-#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <future>
@@ -12,11 +11,13 @@ namespace engine {
 
 /// A few threads that run jobs in the order they were given, for work the main thread can hand off
 /// and collect later (decoding pictures ahead of their load, say). A job touches only what it was
-/// given: no engine object, no log. In a program without threads (the browser's page without
-/// cross-origin isolation) there are no workers, and callers do the work themselves.
+/// given: no engine object, no log. Workers start when jobs come and end when none is left, so an
+/// idle program holds no threads of the pool (nor does one that is ending). In a program without
+/// threads (the browser's page without cross-origin isolation) there are no workers, and callers
+/// do the work themselves.
 class WorkerPool {
 public:
-    /// Starts `threads` workers (none when the program has no threads).
+    /// A pool of at most `threads` workers (none when the program has no threads).
     explicit WorkerPool(unsigned threads);
     /// Waits for the running jobs; jobs not yet started are dropped and their futures broken.
     ~WorkerPool();
@@ -27,8 +28,10 @@ public:
     static WorkerPool& Shared();
 
     /// False where there are no workers: Run must not be called.
-    bool HasWorkers() const { return !_threads.empty(); }
-    unsigned WorkerCount() const { return static_cast<unsigned>(_threads.size()); }
+    bool HasWorkers() const { return _most > 0; }
+    unsigned WorkerCount() const { return _most; }
+    /// Workers running now.
+    unsigned LiveWorkers();
 
     /// Queues a job; its result (or the exception it threw) comes through the future.
     template <class F>
@@ -43,11 +46,13 @@ private:
     void Post(std::function<void()> job);
     void Work();
 
+    unsigned _most = 0;
     std::mutex _mutex;
-    std::condition_variable _wake;
     std::deque<std::function<void()>> _jobs;
     bool _stopping = false;
-    std::vector<std::thread> _threads;
+    unsigned _live = 0;
+    std::vector<std::thread> _threads;    // started, not yet joined
+    std::vector<std::thread::id> _ended;  // ended, to be joined
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
-// The worker threads: every job runs once and gives its result or its exception back, and a pool
-// that goes away with jobs still queued does not leave their futures waiting for ever.
+// The worker threads: every job runs once and gives its result or its exception back, the workers
+// end once no job is left, and a pool that goes away with jobs still queued does not leave their
+// futures waiting for ever.
 #include "engine/core/WorkerPool.h"
 
 #include <gtest/gtest.h>
@@ -22,9 +23,15 @@ TEST(WorkerPool, EveryJobRunsOnceAndGivesBackItsResultOrItsException) {
             return i * i;
         }));
     auto failing = pool.Run([]() -> int { throw std::runtime_error("bad picture"); });
+    EXPECT_LE(pool.LiveWorkers(), 3u);
     for (int i = 0; i < 200; ++i) EXPECT_EQ(results[static_cast<size_t>(i)].get(), i * i);
     EXPECT_THROW(failing.get(), std::runtime_error);
     EXPECT_EQ(runs.load(), 200);
+    // An idle program holds no worker (a sanitizer's leak check at exit stops every thread left).
+    for (int wait = 0; wait < 1000 && pool.LiveWorkers() > 0; ++wait) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(pool.LiveWorkers(), 0u);
+    // New jobs start workers again.
+    EXPECT_EQ(pool.Run([] { return 7; }).get(), 7);
 }
 
 TEST(WorkerPool, JobsLeftQueuedWhenThePoolGoesAwayBreakTheirFutures) {
