@@ -1,4 +1,5 @@
 // The packed store against the folder it was packed from, and archives that are damaged or hostile.
+#include "TestPictures.h"
 #include "support/TempDir.h"
 
 #include "app/PackWriter.h"
@@ -12,7 +13,6 @@
 #include "engine/core/Log.h"
 
 #include <gtest/gtest.h>
-#include <stb_image_write.h>
 #include <zip.h>
 
 #include <algorithm>
@@ -31,17 +31,7 @@ std::string ReadAll(const std::filesystem::path& p) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-std::string Png(int w, int h, unsigned char shade) {
-    std::vector<unsigned char> px(static_cast<size_t>(w * h * 4));
-    for (size_t i = 0; i < px.size(); ++i) px[i] = static_cast<unsigned char>(shade + i * 7);
-    std::string out;
-    stbi_write_png_to_func(
-        [](void* ctx, void* data, int size) {
-            static_cast<std::string*>(ctx)->append(static_cast<char*>(data), static_cast<size_t>(size));
-        },
-        &out, w, h, 4, px.data(), w * 4);
-    return out;
-}
+using asset_test::Png;
 
 std::string Wav(int frames) {
     auto u32 = [](std::string& s, uint32_t v) {

@@ -1,5 +1,6 @@
 // Pictures decoded on the worker threads ahead of their loads: the loads take them as they would
 // have decoded them, and a document's pictures are all sent off once it is read.
+#include "TestPictures.h"
 #include "support/TempDir.h"
 
 #include "engine/assets/AssetStore.h"
@@ -11,7 +12,6 @@
 #include "engine/core/WorkerPool.h"
 
 #include <gtest/gtest.h>
-#include <stb_image_write.h>
 
 #include <string>
 #include <vector>
@@ -20,17 +20,7 @@ using namespace engine;
 
 namespace {
 
-std::string Png(int w, int h, unsigned char shade) {
-    std::vector<unsigned char> px(static_cast<size_t>(w * h * 4));
-    for (size_t i = 0; i < px.size(); ++i) px[i] = static_cast<unsigned char>(shade + i * 7);
-    std::string out;
-    stbi_write_png_to_func(
-        [](void* ctx, void* data, int size) {
-            static_cast<std::string*>(ctx)->append(static_cast<char*>(data), static_cast<size_t>(size));
-        },
-        &out, w, h, 4, px.data(), w * 4);
-    return out;
-}
+using asset_test::Png;
 
 class DecodeAheadTest : public ::testing::Test {
 protected:
