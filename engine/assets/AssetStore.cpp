@@ -276,25 +276,28 @@ std::vector<std::shared_ptr<Asset>> AssetStore::LoadAllTyped(std::string_view fo
 }
 
 void AssetStore::DecodeAhead(std::string_view path) {
-    WorkerPool& workers = WorkerPool::Shared();
     const AssetFile* file = Find(path);
-    if (!workers.HasWorkers() || !file) return;
-    if (file->kind == AssetFileKind::Material) {
-        // Read here as its load will read it; a file that cannot be read or parsed is left to it.
-        if (_cache.count(std::make_pair(file->path, std::type_index(typeid(Material)))) > 0) return;
-        std::string text, error;
-        nlohmann::json doc;
-        if (_source->Read(file->fileName, text) && ParseJsonWithComments(text, doc, error)) DecodePicturesNamedIn(doc);
+    if (!file || !WorkerPool::Shared().HasWorkers()) return;
+    if (file->kind == AssetFileKind::Image) {
+        DecodePictureAhead(*file);
         return;
     }
-    if (file->kind != AssetFileKind::Image) return;
-    if (_cache.count(std::make_pair(file->path, std::type_index(typeid(Texture)))) > 0) return;
-    if (_decodingAhead.find(file->path) != _decodingAhead.end()) return;
+    if (file->kind != AssetFileKind::Material) return;
+    // Read here as its load will read it; a file that cannot be read or parsed is left to it.
+    if (_cache.count(std::make_pair(file->path, std::type_index(typeid(Material)))) > 0) return;
+    std::string text, error;
+    nlohmann::json doc;
+    if (_source->Read(file->fileName, text) && ParseJsonWithComments(text, doc, error)) DecodePicturesNamedIn(doc);
+}
+
+void AssetStore::DecodePictureAhead(const AssetFile& file) {
+    if (_cache.count(std::make_pair(file.path, std::type_index(typeid(Texture)))) > 0) return;
+    if (_decodingAhead.find(file.path) != _decodingAhead.end()) return;
     // The source is read here, on the store's own thread; the worker gets the bytes alone. A file
     // that cannot be read is left to its load, which says so.
     std::string bytes;
-    if (!_source->Read(file->fileName, bytes)) return;
-    _decodingAhead.emplace(file->path, workers.Run([bytes = std::move(bytes)] {
+    if (!_source->Read(file.fileName, bytes)) return;
+    _decodingAhead.emplace(file.path, WorkerPool::Shared().Run([bytes = std::move(bytes)] {
         DecodedPicture out;
         auto texture = std::make_shared<Texture>();
         if (Texture::Decode(bytes, *texture, &out.why)) out.texture = std::move(texture);
@@ -311,7 +314,7 @@ void AssetStore::DecodePicturesNamedIn(const nlohmann::json& doc) {
         todo.pop_back();
         if (j.is_string()) {
             const auto& text = j.get_ref<const std::string&>();
-            if (const AssetFile* file = Find(text); file && file->kind == AssetFileKind::Image) DecodeAhead(text);
+            if (const AssetFile* file = Find(text); file && file->kind == AssetFileKind::Image) DecodePictureAhead(*file);
         } else if (j.is_structured()) {
             for (const auto& v : j) todo.push_back(&v);
         }

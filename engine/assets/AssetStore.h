@@ -182,6 +182,8 @@ public:
 private:
     void Index();
     std::shared_ptr<Asset> LoadFile(const AssetFile& file, std::type_index type);
+    // DecodeAhead for an image file, once the pool is known to have workers.
+    void DecodePictureAhead(const AssetFile& file);
 
     std::unique_ptr<AssetSource> _source;
     std::string _root;
